@@ -21,6 +21,7 @@
 #include "velkora/platform/app/app_capi.h"
 #include "velkora/interface/stoich_bridge.h"
 #include "velkora/platform/kinetics/mechanism_capi.h"
+#include "velkora/platform/gas/gas_capi.h"
 #include "velkora/platform/reactors/reactor_capi.h"
 #include "velkora/interface/vessel_bridge.h"
 #include "velkora/interface/flux_bridge.h"

@@ -3,7 +3,7 @@
 //! is declared here and defined once, in the module that owns the type:
 //! ReactorNet in vessel_bridge, Reaction in stoich_bridge, Transport in
 //! flux_bridge, ReactorBase in the platform's reactor module, Mechanism in
-//! the platform's mechanism module.
+//! the platform's mechanism module, Gas in the platform's gas module.
 #ifndef VELKORA_INTERFACE_REGISTRIES_H
 #define VELKORA_INTERFACE_REGISTRIES_H
 
@@ -17,12 +17,14 @@ class ReactorBase;
 class Reaction;
 class Transport;
 class Mechanism;
+class Gas;
 
 template <> Cabinet<ReactorNet>::Storage* Cabinet<ReactorNet>::s_storage;
 template <> Cabinet<ReactorBase>::Storage* Cabinet<ReactorBase>::s_storage;
 template <> Cabinet<Reaction>::Storage* Cabinet<Reaction>::s_storage;
 template <> Cabinet<Transport>::Storage* Cabinet<Transport>::s_storage;
 template <> Cabinet<Mechanism>::Storage* Cabinet<Mechanism>::s_storage;
+template <> Cabinet<Gas>::Storage* Cabinet<Gas>::s_storage;
 
 } // namespace Velkora
 

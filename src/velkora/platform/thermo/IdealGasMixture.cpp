@@ -1,8 +1,10 @@
 #include "velkora/platform/thermo/IdealGasMixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "velkora/interface/VelkoraError.h"
+#include "velkora/platform/numerics/MonotoneRoot.h"
 #include "velkora/platform/thermo/PhysicalConstants.h"
 
 namespace Velkora
@@ -206,6 +208,99 @@ double IdealGasMixture::entropyMole() const
         }
     }
     return GasConstant * sum;
+}
+
+std::pair<double, double> IdealGasMixture::temperatureRange() const
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (size_t k = 0; k < m_X.size(); k++) {
+        if (m_X[k] > 0.0) {
+            const NasaPolynomial& p = m_species->species(k).thermo;
+            lo = std::min(lo, p.minTemp());
+            hi = std::max(hi, p.maxTemp());
+        }
+    }
+    return {lo, hi};
+}
+
+template <typename Property>
+void IdealGasMixture::solveTemperature(const char* procedure, const char* name, double value, Property property,
+                                       double fixedVolume)
+{
+    if (!std::isfinite(value)) {
+        throw VelkoraError(procedure, "The {} must be finite, not {}.", name, value);
+    }
+    const double T0 = m_T, P0 = m_P;
+    const auto [lo, hi] = temperatureRange();
+    const double unit = std::max(std::fabs(value), 1.0);
+    auto f = [&](double T, double& slope) {
+        m_T = T;
+        if (fixedVolume > 0.0) {
+            m_P = GasConstant * T / (m_meanMass * fixedVolume);
+        }
+        double v = property(slope);
+        slope /= unit;
+        return (v - value) / unit;
+    };
+    MonotoneRootResult r = monotoneRoot(f, T0, lo, hi, 1e-12 * hi, 200);
+    if (!r.found) {
+        m_T = T0;
+        m_P = P0;
+        throw VelkoraError(procedure, "No temperature from {} to {} K gives the mixture the {} {}.", lo, hi, name,
+                           value);
+    }
+    double slope = 0.0;
+    f(r.x, slope); // the state of the root itself
+}
+
+void IdealGasMixture::setState_HP(double h, double P)
+{
+    checkPositive("IdealGasMixture::setState_HP", "pressure", P);
+    const double P0 = m_P;
+    m_P = P;
+    try {
+        solveTemperature("IdealGasMixture::setState_HP", "specific enthalpy", h,
+                         [&](double& slope) { slope = cpMass(); return enthalpyMass(); }, 0.0);
+    } catch (...) {
+        m_P = P0;
+        throw;
+    }
+}
+
+void IdealGasMixture::setState_SP(double s, double P)
+{
+    checkPositive("IdealGasMixture::setState_SP", "pressure", P);
+    const double P0 = m_P;
+    m_P = P;
+    try {
+        solveTemperature("IdealGasMixture::setState_SP", "specific entropy", s,
+                         [&](double& slope) { slope = cpMass() / m_T; return entropyMass(); }, 0.0);
+    } catch (...) {
+        m_P = P0;
+        throw;
+    }
+}
+
+void IdealGasMixture::setState_UV(double u, double v)
+{
+    checkPositive("IdealGasMixture::setState_UV", "specific volume", v);
+    solveTemperature("IdealGasMixture::setState_UV", "specific internal energy", u,
+                     [&](double& slope) { slope = cvMass(); return intEnergyMass(); }, v);
+}
+
+void IdealGasMixture::setState_SV(double s, double v)
+{
+    checkPositive("IdealGasMixture::setState_SV", "specific volume", v);
+    solveTemperature("IdealGasMixture::setState_SV", "specific entropy", s,
+                     [&](double& slope) { slope = cvMass() / m_T; return entropyMass(); }, v);
+}
+
+void IdealGasMixture::setState_TV(double T, double v)
+{
+    checkPositive("IdealGasMixture::setState_TV", "temperature", T);
+    checkPositive("IdealGasMixture::setState_TV", "specific volume", v);
+    m_P = GasConstant * T / (m_meanMass * v);
+    setTemperature(T);
 }
 
 double IdealGasMixture::gibbsMole() const

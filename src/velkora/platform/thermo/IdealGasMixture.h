@@ -4,6 +4,7 @@
 #define VELKORA_PLATFORM_THERMO_IDEALGASMIXTURE_H
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "velkora/platform/thermo/Species.h"
@@ -38,6 +39,22 @@ public:
     void setState_TPY(double T, double P, const double* Y);
     //! Temperature, density (kg/m^3) and mass fractions.
     void setState_TRY(double T, double rho, const double* Y);
+
+    //! The state at two properties, the composition kept: specific enthalpy
+    //! (J/kg) and pressure; entropy (J/kg/K) and pressure; internal energy
+    //! and specific volume (m^3/kg); entropy and specific volume; temperature
+    //! and specific volume. The temperature is found by Newton's method kept
+    //! in a bracket (monotoneRoot()) to 1e-12 relative, within
+    //! temperatureRange(); throws VelkoraError, the mixture unchanged, for a
+    //! value that is not finite, a pressure or volume that is not positive,
+    //! and where no temperature of the range gives the value.
+    void setState_HP(double h, double P);
+    void setState_SP(double s, double P);
+    void setState_UV(double u, double v);
+    void setState_SV(double s, double v);
+    void setState_TV(double T, double v);
+    //! The lowest and the highest data temperature of the species present.
+    std::pair<double, double> temperatureRange() const;
 
     double temperature() const { return m_T; }
     double pressure() const { return m_P; }
@@ -85,6 +102,12 @@ private:
     //! and mean molar mass from them.
     void takeMassFractions();
     void updateThermo() const;
+    //! Sets the temperature where `property`, which increases with T, takes
+    //! `value`; the pressure follows from `fixedVolume` (m^3/kg) when that is
+    //! positive and stays otherwise.
+    template <typename Property>
+    void solveTemperature(const char* procedure, const char* name, double value, Property property,
+                          double fixedVolume);
 
     std::shared_ptr<const SpeciesSet> m_species;
     std::shared_ptr<const SpeciesThermo> m_thermo;
