@@ -137,7 +137,8 @@ TEST(Equilibrium, AdiabaticFlameTemperaturesMatchThePublishedValues)
         const std::vector<double> e0 = elementsPerMass(gas.mixture());
         gas.equilibrate(EquilibriumPair::HP);
         EXPECT_NEAR(gas.mixture().temperature(), c.published, 2.0);
-        EXPECT_NEAR(gas.mixture().enthalpyMass(), h0, 1e-10 * std::fabs(h0) + 1e-6);
+        // h to 1e-10 of its change over the temperature range (cp T).
+        EXPECT_NEAR(gas.mixture().enthalpyMass(), h0, 1e-10 * (std::fabs(h0) + gas.mixture().cpMass() * 2000.0));
         EXPECT_DOUBLE_EQ(gas.mixture().pressure(), OneAtm);
         expectEquilibrium(gas, e0);
         const EquilibriumStatistics& s = gas.equilibriumSolver().statistics();
@@ -187,10 +188,13 @@ TEST(Equilibrium, EveryPairHoldsItsPropertiesAndReachesTheMinimum)
                                  : std::string(c.pair) == "TV" ? "TV"
                                  : std::string(c.pair) == "UV" ? "UV"
                                                                : "SV";
+        // Each to 1e-10 of its magnitude, h and u besides of cp T, s of cp.
         const char* names = "TPHSVU";
+        const double cpT = m.cpMass() * m.temperature();
+        const double scale[] = {0.0, 0.0, cpT, m.cpMass(), 0.0, cpT};
         for (int q = 0; q < 6; q++) {
             if (held.find(names[q]) != std::string::npos) {
-                EXPECT_NEAR(after[q], before[q], 1e-9 * std::fabs(before[q]) + 1e-6) << names[q];
+                EXPECT_NEAR(after[q], before[q], 1e-10 * (std::fabs(before[q]) + scale[q])) << names[q];
             }
         }
         expectEquilibrium(gas, e0);

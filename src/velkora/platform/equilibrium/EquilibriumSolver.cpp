@@ -25,7 +25,7 @@ constexpr double RiseLog = 9.210340371976184;   // -ln 1e-4
 constexpr double MaxLog = 700.0;
 // Iterations a solve from the last temperature's potentials may take before
 // it starts again from the uniform estimate.
-constexpr int WarmLimit = 30;
+constexpr int WarmLimit = 12;
 
 } // namespace
 
@@ -74,6 +74,7 @@ struct EquilibriumSolver::Problem
     std::vector<double> cpAll, hAll, gAll; //!< every species' cp/R, h/RT, g/RT at T
     std::vector<double> cp, H, g;          //!< those taking part
     double T = -1.0;
+    double tol = 0.0;                      //!< the element residual this solve must reach
 
     bool have = false;            //!< pi and lnN hold an estimate
     std::vector<double> pi;       //!< element potentials
@@ -133,11 +134,6 @@ struct EquilibriumSolver::Problem
         if (SUNDlsMat_denseGETRF(cols.data(), ns, ns, pivots.data()) != 0) {
             return false;
         }
-        for (size_t i = 0; i < s; i++) {
-            if (!(std::fabs(mat[i * s + i]) > 1e-14)) {
-                return false;
-            }
-        }
         SUNDlsMat_denseGETRS(cols.data(), ns, pivots.data(), rhs.data());
         for (size_t i = 0; i < s; i++) {
             rhs[i] *= scale[i];
@@ -150,15 +146,21 @@ struct EquilibriumSolver::Problem
 
     //! The element Jacobian sum_j a_ij a_kj n_j into mat (size l, or l + 1
     //! with the column and row sum_j a_ij n_j and the corner `corner`).
+    //! Amounts below 1e-250 of the total count as that much: where every
+    //! species that tells two elements apart has all but vanished (products
+    //! of a stoichiometric mixture at room temperature), the matrix stays
+    //! regular, and those species change nothing that a double can hold.
     void buildMatrix(bool withTotal, double corner)
     {
         const size_t s = withTotal ? l + 1 : l;
         std::fill(mat.begin(), mat.begin() + s * s, 0.0);
+        double total = 0.0;
         for (size_t j = 0; j < m; j++) {
-            const double nj = n[j];
-            if (nj == 0.0) {
-                continue;
-            }
+            total += n[j];
+        }
+        const double floor = 1e-250 * total;
+        for (size_t j = 0; j < m; j++) {
+            const double nj = std::max(n[j], floor);
             const double* aj = &a[j * l];
             for (size_t i = 0; i < l; i++) {
                 if (aj[i] == 0.0) {
@@ -242,12 +244,12 @@ void EquilibriumSolver::setTolerance(double tol)
 
 // ---- compositions at fixed pressure ------------------------------------------
 
-void EquilibriumSolver::coldStart(Problem& p, double T, double lnP, int loglevel)
+bool EquilibriumSolver::estimate(Problem& p, double T, double lnP, int loglevel)
 {
     p.setTemperature(*m_thermo, T);
     const size_t l = p.l, m = p.m, s = l + 1;
-    std::fill(p.lnn.begin(), p.lnn.end(), std::log(0.1 / static_cast<double>(m)));
     double lnN = std::log(0.1);
+    std::fill(p.lnn.begin(), p.lnn.end(), std::log(0.1 / static_cast<double>(m)));
     std::vector<double> mu(m), delta(m);
     for (int it = 1; it <= m_maxIterations; it++) {
         m_stats.iterations++;
@@ -278,15 +280,17 @@ void EquilibriumSolver::coldStart(Problem& p, double T, double lnP, int loglevel
         }
         p.rhs[l] = last;
         if (!p.solve(s)) {
-            throw VelkoraError("EquilibriumSolver::equilibrate",
-                               "The element matrix became singular at iteration {} (T = {} K).", it, T);
+            return false;
         }
         const double dlnN = p.rhs[l];
         double sumChange = 0.0;
-        double largest = 5.0 * std::fabs(dlnN), lambda2 = 1.0;
+        double largest = 5.0 * std::fabs(dlnN), lambda2 = 1.0, rise = 0.0;
         for (size_t j = 0; j < m; j++) {
             delta[j] = -mu[j] + p.dot(j, p.rhs.data()) + dlnN;
             const double lnx = p.lnn[j] - lnN;
+            if (lnx + delta[j] > -50.0) {
+                rise = std::max(rise, delta[j] - dlnN);
+            }
             if (lnx > -TraceLog) {
                 if (delta[j] > 0.0) {
                     largest = std::max(largest, delta[j]); // eq. 3.1
@@ -304,16 +308,117 @@ void EquilibriumSolver::coldStart(Problem& p, double T, double lnP, int loglevel
         if (loglevel > 1) {
             writelog("  {:>4d}  estimate   change {:.3e}  damping {:.4f}\n", it, sumChange / Ns, lambda);
         }
-        // RP-1311's convergence test (section 3.4), before the polish.
-        if (sumChange / Ns <= 0.5e-5 && std::fabs(dlnN) <= 0.5e-5) {
+        // RP-1311's convergence test (section 3.4), and no species above
+        // 1e-22 still rising by more than a factor e: the potentials are
+        // then close for every species the polish will see, traces included.
+        if (sumChange / Ns <= 0.5e-5 && std::fabs(dlnN) <= 0.5e-5 && rise <= 1.0) {
             std::copy(p.rhs.begin(), p.rhs.begin() + l, p.pi.begin());
             p.lnN = lnN;
             p.have = true;
-            return;
+            return true;
         }
     }
-    throw VelkoraError("EquilibriumSolver::equilibrate",
-                       "The composition did not converge in {} iterations at T = {} K.", m_maxIterations, T);
+    return false;
+}
+
+bool EquilibriumSolver::estimateWithTemperature(Problem& p, double& T, double lnP, bool entropy, double target,
+                                                int loglevel)
+{
+    const size_t l = p.l, m = p.m, s = l + 2;
+    double lnN = std::log(0.1);
+    std::fill(p.lnn.begin(), p.lnn.end(), std::log(0.1 / static_cast<double>(m)));
+    std::vector<double> mu(m), delta(m), S(m);
+    std::vector<double> mat(s * s);
+    for (int it = 1; it <= m_maxIterations; it++) {
+        m_stats.iterations++;
+        p.setTemperature(*m_thermo, T);
+        double Ns = 0.0;
+        for (size_t j = 0; j < m; j++) {
+            p.n[j] = std::exp(p.lnn[j]);
+            Ns += p.n[j];
+            const double lnx = p.lnn[j] - lnN;
+            mu[j] = p.g[j] + lnP + lnx;
+            S[j] = p.H[j] - p.g[j] - lnx - lnP; // s_j / R in the mixture
+        }
+        const double N = std::exp(lnN);
+        // RP-1311 eqs. 2.24, 2.26 and 2.27 (HP) or 2.28 (SP): the unknowns
+        // pi, dln n and dln T; column major.
+        std::fill(mat.begin(), mat.end(), 0.0);
+        std::fill(p.rhs.begin(), p.rhs.begin() + s, 0.0);
+        auto at = [&](size_t r, size_t c) -> double& { return mat[c * s + r]; };
+        double sumH = 0.0, sumS = 0.0, corner = 0.0, energy = 0.0, total = N - Ns;
+        for (size_t j = 0; j < m; j++) {
+            const double nj = p.n[j];
+            if (nj == 0.0) {
+                continue;
+            }
+            const double* aj = &p.a[j * l];
+            const double Hj = p.H[j], Ej = entropy ? S[j] : Hj;
+            for (size_t i = 0; i < l; i++) {
+                const double w = aj[i] * nj;
+                for (size_t k = 0; k < l; k++) {
+                    at(i, k) += w * aj[k];
+                }
+                at(i, l) += w;
+                at(i, l + 1) += w * Hj;
+                at(l + 1, i) += w * Ej;
+                p.rhs[i] += w * (mu[j] - 1.0);
+            }
+            sumH += nj * Hj;
+            sumS += nj * S[j];
+            corner += nj * (p.cp[j] + Hj * Ej);
+            energy += nj * Ej * mu[j];
+            total += nj * mu[j];
+        }
+        for (size_t i = 0; i < l; i++) {
+            at(l, i) = at(i, l);
+            p.rhs[i] += p.b[i];
+        }
+        at(l, l) = Ns - N;
+        at(l, l + 1) = sumH;
+        at(l + 1, l) = entropy ? sumS : sumH;
+        at(l + 1, l + 1) = corner;
+        p.rhs[l] = total;
+        p.rhs[l + 1] = entropy ? target - sumS + N - Ns + energy : target / T - sumH + energy;
+        std::copy(mat.begin(), mat.end(), p.mat.begin());
+        if (!p.solve(s)) {
+            return false;
+        }
+        const double dlnN = p.rhs[l], dlnT = p.rhs[l + 1];
+        double sumChange = 0.0, largest = 5.0 * std::max(std::fabs(dlnN), std::fabs(dlnT)), lambda2 = 1.0,
+               rise = 0.0;
+        for (size_t j = 0; j < m; j++) {
+            delta[j] = -mu[j] + p.dot(j, p.rhs.data()) + dlnN + p.H[j] * dlnT; // eq. 2.18a
+            const double lnx = p.lnn[j] - lnN;
+            if (lnx + delta[j] > -50.0) {
+                rise = std::max(rise, delta[j] - dlnN);
+            }
+            if (lnx > -TraceLog) {
+                if (delta[j] > 0.0) {
+                    largest = std::max(largest, delta[j]); // eq. 3.1
+                }
+            } else if (delta[j] >= 0.0 && delta[j] - dlnN > 0.0) {
+                lambda2 = std::min(lambda2, std::fabs((-lnx - RiseLog) / (delta[j] - dlnN))); // eq. 3.2
+            }
+            sumChange += p.n[j] * std::fabs(delta[j]);
+        }
+        const double lambda = std::min({1.0, largest > 0.0 ? 2.0 / largest : 1.0, lambda2});
+        for (size_t j = 0; j < m; j++) {
+            p.lnn[j] = std::min(p.lnn[j] + lambda * delta[j], MaxLog);
+        }
+        lnN += lambda * dlnN;
+        T = std::fmin(std::fmax(T * std::exp(lambda * dlnT), p.tLow), p.tHigh);
+        if (loglevel > 1) {
+            writelog("  {:>4d}  estimate   change {:.3e}  damping {:.4f}  T {:.3f} K\n", it, sumChange / Ns, lambda, T);
+        }
+        if (sumChange / Ns <= 0.5e-5 && std::fabs(dlnN) <= 0.5e-5 && std::fabs(dlnT) <= 1e-4 && rise <= 1.0) {
+            std::copy(p.rhs.begin(), p.rhs.begin() + l, p.pi.begin());
+            p.lnN = lnN;
+            p.have = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool EquilibriumSolver::polishFixedP(Problem& p, double lnP, int limit, int loglevel)
@@ -343,7 +448,7 @@ bool EquilibriumSolver::polishFixedP(Problem& p, double lnP, int limit, int logl
     double worst = 0.0;
     double merit = evaluate(p.pi.data(), p.lnN, worst);
     for (int it = 0;; it++) {
-        if (worst <= m_tolerance) {
+        if (worst <= p.tol) {
             return true;
         }
         if (it >= limit) {
@@ -373,7 +478,7 @@ bool EquilibriumSolver::polishFixedP(Problem& p, double lnP, int limit, int logl
             p.lnN = lnN0 + lambda * step[l];
             double w = 0.0;
             const double trialMerit = evaluate(p.pi.data(), p.lnN, w);
-            if (trialMerit < (1.0 - 1e-4 * lambda) * merit || w <= m_tolerance) {
+            if (trialMerit < (1.0 - 1e-4 * lambda) * merit || w <= p.tol) {
                 merit = trialMerit;
                 worst = w;
                 accepted = true;
@@ -384,7 +489,9 @@ bool EquilibriumSolver::polishFixedP(Problem& p, double lnP, int limit, int logl
         if (loglevel > 1) {
             writelog("  {:>4d}  potentials residual {:.3e}  damping {:.4f}\n", it + 1, worst, lambda);
         }
-        if (!accepted) {
+        // Steps cut below 1e-3 make no headway: the estimate is too far off
+        // for Newton's method on the potentials.
+        if (!accepted || lambda < 1e-3) {
             std::copy(pi0.begin(), pi0.end(), p.pi.begin());
             p.lnN = lnN0;
             return false;
@@ -395,12 +502,12 @@ bool EquilibriumSolver::polishFixedP(Problem& p, double lnP, int limit, int logl
 bool EquilibriumSolver::solveFixedP(Problem& p, double T, double lnP, int loglevel)
 {
     p.setTemperature(*m_thermo, T);
-    if (p.have && polishFixedP(p, lnP, WarmLimit, loglevel)) {
-        return true;
+    bool ok = p.have && polishFixedP(p, lnP, WarmLimit, loglevel);
+    if (!ok) {
+        m_stats.coldStarts++;
+        ok = estimate(p, T, lnP, loglevel) && polishFixedP(p, lnP, m_maxIterations, loglevel);
     }
-    m_stats.coldStarts++;
-    coldStart(p, T, lnP, loglevel);
-    return polishFixedP(p, lnP, m_maxIterations, loglevel);
+    return ok;
 }
 
 // ---- compositions at fixed volume --------------------------------------------
@@ -432,7 +539,7 @@ bool EquilibriumSolver::polishFixedV(Problem& p, double lnC, int limit, int logl
     double rms = 0.0;
     double worst = p.elementResidual(rms);
     for (int it = 0;; it++) {
-        if (worst <= m_tolerance) {
+        if (worst <= p.tol) {
             return true;
         }
         if (it >= limit) {
@@ -463,7 +570,7 @@ bool EquilibriumSolver::polishFixedV(Problem& p, double lnC, int limit, int logl
                 // Armijo on the concave dual; near the solution, where the
                 // dual's change is lost in rounding, a smaller residual.
                 if (trialDual >= dual + 1e-4 * lambda * slope || trialRms < (1.0 - 1e-4 * lambda) * rms ||
-                    w <= m_tolerance) {
+                    w <= p.tol) {
                     dual = trialDual;
                     rms = trialRms;
                     worst = w;
@@ -488,13 +595,14 @@ bool EquilibriumSolver::solveFixedV(Problem& p, double T, double V, int loglevel
 {
     p.setTemperature(*m_thermo, T);
     const double lnC = std::log(V * OneAtm / (GasConstant * T));
-    if (p.have && polishFixedV(p, lnC, WarmLimit, loglevel)) {
-        return true;
+    bool ok = p.have && polishFixedV(p, lnC, WarmLimit, loglevel);
+    // Otherwise from the composition at the pressure of the basis amount in V.
+    const double lnP = std::log(GasConstant * T / (V * OneAtm));
+    if (!ok) {
+        m_stats.coldStarts++;
+        ok = estimate(p, T, lnP, loglevel) && polishFixedV(p, lnC, m_maxIterations, loglevel);
     }
-    m_stats.coldStarts++;
-    // From the composition at the pressure of the basis amount in V.
-    coldStart(p, T, std::log(GasConstant * T / (V * OneAtm)), loglevel);
-    return polishFixedV(p, lnC, m_maxIterations, loglevel);
+    return ok;
 }
 
 // ---- the driver --------------------------------------------------------------
@@ -615,17 +723,18 @@ void EquilibriumSolver::equilibrate(IdealGasMixture& mixture, EquilibriumPair pa
     p.pi.assign(p.l, 0.0);
     p.lnn.resize(m);
     p.n.resize(m);
-    p.mat.resize((p.l + 1) * (p.l + 1));
-    p.rhs.resize(p.l + 1);
-    p.scale.resize(p.l + 1);
-    p.cols.resize(p.l + 1);
-    p.pivots.resize(p.l + 1);
+    p.mat.resize((p.l + 2) * (p.l + 2));
+    p.rhs.resize(p.l + 2);
+    p.scale.resize(p.l + 2);
+    p.cols.resize(p.l + 2);
+    p.pivots.resize(p.l + 2);
 
     const double T0 = mixture.temperature(), P0 = mixture.pressure();
     const double mass = mixture.meanMolarMass(); // kg in the basis
     const double V = GasConstant * T0 / P0;      // m^3 of the basis
     const bool fixedP = pair == EquilibriumPair::TP || pair == EquilibriumPair::HP || pair == EquilibriumPair::SP;
     const double lnP = std::log(P0 / OneAtm);
+    p.tol = m_tolerance;
 
     auto solveAt = [&](double T) {
         const bool ok = fixedP ? solveFixedP(p, T, lnP, loglevel) : solveFixedV(p, T, V, loglevel);
@@ -705,22 +814,47 @@ void EquilibriumSolver::equilibrate(IdealGasMixture& mixture, EquilibriumPair pa
         default: target = mixture.entropyMass() * mass; break;
         }
         const double unit = std::max(std::fabs(target), GasConstant * T0);
+        // Temperatures far from the answer only point the way: their
+        // compositions are solved to a looser tolerance (the property's error
+        // stays far below its distance from the target).
+        double lastF = HUGE_VAL;
         auto f = [&](double t, double& slope) {
+            p.tol = lastF > 1e-2 ? std::max(m_tolerance, 1e-8) : m_tolerance;
             solveAt(t);
             const double value = property(slope);
             slope /= unit;
+            lastF = std::fabs(value - target) / unit;
             return (value - target) / unit;
         };
-        MonotoneRootResult r = monotoneRoot(f, T0, p.tLow, p.tHigh, 1e-9 * T0, 100);
+        // At fixed pressure, the temperature comes first with the amounts
+        // from the uniform estimate (RP-1311's HP and SP iteration, from its
+        // 3800 K); otherwise, and where that fails, from no lower than 1500
+        // K: a cold mixture's equilibrium is the costliest to solve (its
+        // trace species span hundreds of decades) and says least about where
+        // the answer lies.
+        double start = std::max(T0, std::min(1500.0, p.tHigh));
+        if (fixedP) {
+            double Te = std::fmin(std::fmax(3800.0, p.tLow), p.tHigh);
+            const bool entropy = pair == EquilibriumPair::SP;
+            m_stats.coldStarts++;
+            if (estimateWithTemperature(p, Te, lnP, entropy, target / GasConstant, loglevel)) {
+                start = Te;
+                lastF = 0.0; // close already: every composition to the full tolerance
+            } else {
+                p.have = false;
+            }
+        }
+        MonotoneRootResult r = monotoneRoot(f, start, p.tLow, p.tHigh, 1e-11 * p.tHigh, 100);
         if (!r.found) {
             throw VelkoraError(procedure,
-                               "No temperature from {} to {} K gives the equilibrium at fixed {} its value ({} at "
-                               "{} K).",
-                               p.tLow, p.tHigh, equilibriumPairName(pair), r.below > 0.0 ? "too low" : "too high",
-                               r.below > 0.0 ? p.tLow : p.tHigh);
+                               "No temperature from {} to {} K gives the equilibrium at fixed {} its value: the "
+                               "equilibrium at {} K is still {}.",
+                               p.tLow, p.tHigh, equilibriumPairName(pair), r.below > 0.0 ? p.tLow : p.tHigh,
+                               r.below > 0.0 ? "above it" : "below it");
         }
         T = r.x;
-        if (p.T != T) {
+        if (p.T != T || p.tol > m_tolerance) {
+            p.tol = m_tolerance;
             solveAt(T);
         }
     }

@@ -95,7 +95,12 @@ private:
     struct Problem;
     bool solveFixedP(Problem& p, double T, double lnP, int loglevel);
     bool solveFixedV(Problem& p, double T, double V, int loglevel);
-    void coldStart(Problem& p, double T, double lnP, int loglevel);
+    //! RP-1311's iteration at T and ln(P/P_atm) from the uniform estimate;
+    //! false where it does not converge.
+    bool estimate(Problem& p, double T, double lnP, int loglevel);
+    //! The same with the temperature unknown too, at fixed enthalpy or
+    //! entropy `target` (h/R or s/R of the basis, K mol or mol), from T.
+    bool estimateWithTemperature(Problem& p, double& T, double lnP, bool entropy, double target, int loglevel);
     bool polishFixedP(Problem& p, double lnP, int limit, int loglevel);
     bool polishFixedV(Problem& p, double lnC, int limit, int loglevel);
 

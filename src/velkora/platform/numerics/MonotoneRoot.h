@@ -21,28 +21,31 @@ struct MonotoneRootResult
 
 //! The x in [lo, hi] with f(x) = 0 for a function that increases with x.
 //! `eval(x, slope)` returns f(x) and sets `slope` to f'(x) (a positive
-//! estimate will do). Starts at x0 (clamped into the interval); a Newton
-//! step that leaves the current bracket, or does not halve |f| within two
-//! steps, is replaced by bisection, so the iteration cannot cycle or leave
-//! the interval. The ends are evaluated only when the iteration reaches
-//! them: when f is positive at lo or negative at hi there is no root, and
-//! `found` is false. Stops when a step is below `xtol` (absolute) or f is 0,
-//! or after `maxIterations` evaluations (found is then true with the last x;
-//! callers that need the accuracy check |f| themselves).
+//! estimate will do). Starts at x0 (clamped into the interval) and takes
+//! Newton's steps inside the bracket that the signs of f give, bisecting it
+//! where a step would leave it or where |f| does not fall fast enough (|2 f|
+//! above the slope times the step before last: the safeguard of Numerical
+//! Recipes' rtsafe, W. H. Press et al., 2nd ed., section 9.4), so the
+//! iteration cannot cycle or leave the interval. The ends are evaluated
+//! only when a step points past them: when f is positive at lo or negative
+//! at hi there is no root, and `found` is false. Stops when a step is below
+//! `xtol` (absolute) or f is 0, or after `maxIterations` evaluations (found
+//! is then true with the last x; callers that need the accuracy check |f|
+//! themselves). The last evaluation is always that of the x returned.
 template <typename Eval>
 MonotoneRootResult monotoneRoot(Eval&& eval, double x0, double lo, double hi, double xtol, int maxIterations = 100)
 {
     MonotoneRootResult r;
     double x = std::fmin(std::fmax(x0, lo), hi);
-    double a = lo, b = hi;           // the bracket: f(a) <= 0 <= f(b) where evaluated
+    double a = lo, b = hi; // the bracket: f(a) <= 0 <= f(b) where evaluated
     bool aKnown = false, bKnown = false;
-    double previous = HUGE_VAL, before = HUGE_VAL;
+    double dx = hi - lo, dxOld = hi - lo;
     while (r.iterations < maxIterations) {
         double slope = 0.0;
         const double f = eval(x, slope);
         r.iterations++;
+        r.x = x;
         if (f == 0.0) {
-            r.x = x;
             r.found = true;
             return r;
         }
@@ -51,7 +54,6 @@ MonotoneRootResult monotoneRoot(Eval&& eval, double x0, double lo, double hi, do
             aKnown = true;
             if (x >= hi) {
                 r.above = f;
-                r.x = x;
                 return r;
             }
         } else {
@@ -59,40 +61,37 @@ MonotoneRootResult monotoneRoot(Eval&& eval, double x0, double lo, double hi, do
             bKnown = true;
             if (x <= lo) {
                 r.below = f;
-                r.x = x;
                 return r;
             }
         }
-        double next = (slope > 0.0 && std::isfinite(slope)) ? x - f / slope : NAN;
-        const bool slow = std::fabs(f) > 0.5 * before; // no halving over two steps
-        before = previous;
-        previous = std::fabs(f);
-        if (!(next > a && next < b) || slow) {
-            // Bisect; an end not yet evaluated is tried itself first.
-            if (!aKnown && f > 0.0 && !(next > a && next < b)) {
-                next = a;
-            } else if (!bKnown && f < 0.0 && !(next > a && next < b)) {
-                next = b;
-            } else {
-                next = 0.5 * (a + b);
-            }
-            previous = before = HUGE_VAL;
+        const double newton = (slope > 0.0 && std::isfinite(slope)) ? x - f / slope : NAN;
+        if (std::fabs(newton - x) <= xtol && newton >= a && newton <= b) {
+            r.found = true; // a step this small is Newton's own, though the root may round onto an end
+            return r;
+        }
+        const bool outside = !(newton > a && newton < b);
+        double next;
+        if (outside && !(aKnown && bKnown)) {
+            next = f > 0.0 ? a : b; // the end on the root's side, not yet evaluated
+        } else if (outside || std::fabs(2.0 * f) > std::fabs(dxOld * slope)) {
+            dxOld = dx;
+            dx = 0.5 * (b - a);
+            next = a + dx;
+        } else {
+            dxOld = dx;
+            dx = x - newton;
+            next = newton;
         }
         if (std::fabs(next - x) <= xtol) {
-            r.x = next == a || next == b ? x : next;
+            double s = 0.0;
+            eval(next, s);
+            r.iterations++;
+            r.x = next;
             r.found = true;
-            if (r.x != x) {
-                // One more evaluation would only confirm; the caller's state
-                // must be that of r.x, so evaluate it.
-                double s = 0.0;
-                eval(r.x, s);
-                r.iterations++;
-            }
             return r;
         }
         x = next;
     }
-    r.x = x;
     r.found = true;
     return r;
 }

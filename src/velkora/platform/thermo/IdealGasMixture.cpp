@@ -125,6 +125,7 @@ void IdealGasMixture::setState_TRY(double T, double rho, const double* Y)
 
 void IdealGasMixture::setTemperature(double T)
 {
+    checkPositive("IdealGasMixture::setTemperature", "temperature", T);
     m_T = T;
 }
 

@@ -53,6 +53,9 @@ public:
     void setState_UV(double u, double v);
     void setState_SV(double s, double v);
     void setState_TV(double T, double v);
+    //! A new temperature, pressure and composition kept; throws for one that
+    //! is not positive and finite.
+    void setTemperature(double T);
     //! The lowest and the highest data temperature of the species present.
     std::pair<double, double> temperatureRange() const;
 
@@ -97,7 +100,6 @@ private:
     static double gasConstant();
     //! Checks fractions and puts them, normalised, into m_work.
     void normalise(const char* procedure, const double* f);
-    void setTemperature(double T);
     //! Takes the normalised mass fractions of m_work, and the mole fractions
     //! and mean molar mass from them.
     void takeMassFractions();
