@@ -54,6 +54,27 @@ module velkora
     ! ideal-gas reactors
     public :: velkora_new_ideal_gas_reactor, velkora_reactor_temperature, velkora_reactor_pressure
     public :: velkora_reactor_density, velkora_mole_fraction, velkora_mass_fraction, velkora_set_sensitivities
+    ! gas mixtures and equilibrium
+    public :: velkora_new_mixture, velkora_delete_mixture, velkora_mixture_count, velkora_mixture_species_count
+    public :: velkora_mixture_reaction_count, velkora_mixture_set_state_tpx, velkora_mixture_set_state_tpy
+    public :: velkora_mixture_set_state_tpxarray, velkora_mixture_set_state_tpyarray
+    public :: velkora_mixture_set_state_hp, velkora_mixture_set_state_sp, velkora_mixture_set_state_uv
+    public :: velkora_mixture_set_state_sv, velkora_mixture_set_state_tv, velkora_mixture_set_equivalence_ratio
+    public :: velkora_mixture_equilibrate, velkora_mixture_equilibrate_log
+    public :: velkora_mixture_equilibrium_iterations, velkora_mixture_equilibrium_temperature_iterations
+    public :: velkora_mixture_equilibrium_residual, velkora_mixture_set_equilibrium_max_iterations
+    public :: velkora_mixture_equilibrium_max_iterations, velkora_mixture_set_equilibrium_tolerance
+    public :: velkora_mixture_equilibrium_tolerance, velkora_mixture_temperature, velkora_mixture_pressure
+    public :: velkora_mixture_density, velkora_mixture_mean_molar_mass, velkora_mixture_mole_fraction
+    public :: velkora_mixture_mass_fraction, velkora_mixture_mole_fractions, velkora_mixture_mass_fractions
+    public :: velkora_mixture_concentrations, velkora_mixture_chem_potentials, velkora_mixture_cp_mass
+    public :: velkora_mixture_cp_mole, velkora_mixture_cv_mass, velkora_mixture_cv_mole
+    public :: velkora_mixture_enthalpy_mass, velkora_mixture_enthalpy_mole, velkora_mixture_int_energy_mass
+    public :: velkora_mixture_int_energy_mole, velkora_mixture_entropy_mass, velkora_mixture_entropy_mole
+    public :: velkora_mixture_gibbs_mass, velkora_mixture_gibbs_mole, velkora_mixture_net_production_rates
+    public :: velkora_mixture_fwd_rates_of_progress, velkora_mixture_rev_rates_of_progress
+    public :: velkora_mixture_net_rates_of_progress, velkora_mixture_fwd_rate_constants
+    public :: velkora_mixture_rev_rate_constants, velkora_mixture_equilibrium_constants
 
 contains
 
@@ -767,4 +788,371 @@ contains
         velkora_set_sensitivities = reactor_setSensitivities(reactor, flag)
     end function
 
+    ! ---- gas mixtures and equilibrium ------------------------------------------
+
+    !> @file gas_capi.h C functions for gas mixtures of a loaded mechanism: their state, their
+    !> thermodynamic properties, their reaction rates and their chemical equilibrium.
+    integer(c_int) function velkora_new_mixture(mech)
+        integer(c_int), intent(in) :: mech
+        velkora_new_mixture = gas_new(mech)
+    end function
+
+    !> Deletes a gas handle.
+    integer(c_int) function velkora_delete_mixture(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_delete_mixture = gas_del(gas)
+    end function
+
+    !> Number of gas handles ever given out, deleted ones included.
+    integer(c_int) function velkora_mixture_count()
+        velkora_mixture_count = gas_cabinetSize()
+    end function
+
+    !> Number of species of a gas;
+    integer(c_int) function velkora_mixture_species_count(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_species_count = gas_nSpecies(gas)
+    end function
+
+    !> Number of reactions of a gas;
+    integer(c_int) function velkora_mixture_reaction_count(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_reaction_count = gas_nReactions(gas)
+    end function
+
+    !> Sets temperature, pressure and mole fractions.
+    integer(c_int) function velkora_mixture_set_state_tpx(gas, T, P, composition)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: T
+        real(c_double), intent(in) :: P
+        character(len=*), intent(in) :: composition
+        velkora_mixture_set_state_tpx = gas_setState_TPX(gas, T, P, c_string(composition))
+    end function
+
+    !> The same with mass fractions.
+    integer(c_int) function velkora_mixture_set_state_tpy(gas, T, P, composition)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: T
+        real(c_double), intent(in) :: P
+        character(len=*), intent(in) :: composition
+        velkora_mixture_set_state_tpy = gas_setState_TPY(gas, T, P, c_string(composition))
+    end function
+
+    !> Sets temperature, pressure and mole fractions from an array.
+    integer(c_int) function velkora_mixture_set_state_tpxarray(gas, T, P, X)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: T
+        real(c_double), intent(in) :: P
+        real(c_double), intent(in) :: X(:)
+        velkora_mixture_set_state_tpxarray = gas_setState_TPXArray(gas, T, P, int(size(X), c_int), X)
+    end function
+
+    !> The same with mass fractions.
+    integer(c_int) function velkora_mixture_set_state_tpyarray(gas, T, P, Y)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: T
+        real(c_double), intent(in) :: P
+        real(c_double), intent(in) :: Y(:)
+        velkora_mixture_set_state_tpyarray = gas_setState_TPYArray(gas, T, P, int(size(Y), c_int), Y)
+    end function
+
+    !> Sets specific enthalpy (J/kg) and pressure (Pa), the composition kept;
+    integer(c_int) function velkora_mixture_set_state_hp(gas, h, P)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: h
+        real(c_double), intent(in) :: P
+        velkora_mixture_set_state_hp = gas_setState_HP(gas, h, P)
+    end function
+
+    !> Sets specific entropy (J/kg/K) and pressure, as gas_setState_HP().
+    integer(c_int) function velkora_mixture_set_state_sp(gas, s, P)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: s
+        real(c_double), intent(in) :: P
+        velkora_mixture_set_state_sp = gas_setState_SP(gas, s, P)
+    end function
+
+    !> Sets specific internal energy (J/kg) and specific volume (m^3/kg), as gas_setState_HP().
+    integer(c_int) function velkora_mixture_set_state_uv(gas, u, v)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: u
+        real(c_double), intent(in) :: v
+        velkora_mixture_set_state_uv = gas_setState_UV(gas, u, v)
+    end function
+
+    !> Sets specific entropy (J/kg/K) and specific volume (m^3/kg), as gas_setState_HP().
+    integer(c_int) function velkora_mixture_set_state_sv(gas, s, v)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: s
+        real(c_double), intent(in) :: v
+        velkora_mixture_set_state_sv = gas_setState_SV(gas, s, v)
+    end function
+
+    !> Sets temperature (K) and specific volume (m^3/kg), the composition kept.
+    integer(c_int) function velkora_mixture_set_state_tv(gas, T, v)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: T
+        real(c_double), intent(in) :: v
+        velkora_mixture_set_state_tv = gas_setState_TV(gas, T, v)
+    end function
+
+    !> Keeps temperature and pressure and sets the mole fractions of fuel and oxidizer mixed at equivalence
+    !> ratio `phi`: the fuel-to-oxidizer ratio over its value for complete combustion to CO2, H2O and SO2,
+    integer(c_int) function velkora_mixture_set_equivalence_ratio(gas, phi, fuel, oxidizer)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: phi
+        character(len=*), intent(in) :: fuel
+        character(len=*), intent(in) :: oxidizer
+        velkora_mixture_set_equivalence_ratio = gas_setEquivalenceRatio( &
+            gas, phi, c_string(fuel), c_string(oxidizer))
+    end function
+
+    !> Brings the gas to chemical equilibrium holding two properties at their current values: "TP", "HP",
+    !> "SP" (pressure fixed), "TV", "UV", "SV" (specific volume fixed);
+    integer(c_int) function velkora_mixture_equilibrate(gas, pair)
+        integer(c_int), intent(in) :: gas
+        character(len=*), intent(in) :: pair
+        velkora_mixture_equilibrate = gas_equilibrate(gas, c_string(pair))
+    end function
+
+    !> gas_equilibrate() with a log: `loglevel` 1 writes a summary and the composition, major species (mole
+    !> fraction 1e-8 and above) and minor species apart;
+    integer(c_int) function velkora_mixture_equilibrate_log(gas, pair, loglevel)
+        integer(c_int), intent(in) :: gas
+        character(len=*), intent(in) :: pair
+        integer(c_int), intent(in) :: loglevel
+        velkora_mixture_equilibrate_log = gas_equilibrateLog(gas, c_string(pair), loglevel)
+    end function
+
+    !> Newton iterations of the last equilibrium, all temperatures together;
+    integer(c_int) function velkora_mixture_equilibrium_iterations(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_equilibrium_iterations = gas_equilibriumIterations(gas)
+    end function
+
+    !> Temperatures tried by the last equilibrium (1 for TP and TV).
+    integer(c_int) function velkora_mixture_equilibrium_temperature_iterations(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_equilibrium_temperature_iterations = gas_equilibriumTemperatureIterations(gas)
+    end function
+
+    !> The largest relative element residual |sum_j a_ij n_j - b_i| / b_i of the last equilibrium;
+    real(c_double) function velkora_mixture_equilibrium_residual(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_equilibrium_residual = gas_equilibriumResidual(gas)
+    end function
+
+    !> Newton iterations allowed per composition solve;
+    integer(c_int) function velkora_mixture_set_equilibrium_max_iterations(gas, n)
+        integer(c_int), intent(in) :: gas
+        integer(c_int), intent(in) :: n
+        velkora_mixture_set_equilibrium_max_iterations = gas_setEquilibriumMaxIterations(gas, n)
+    end function
+
+    !> The iteration limit;
+    integer(c_int) function velkora_mixture_equilibrium_max_iterations(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_equilibrium_max_iterations = gas_equilibriumMaxIterations(gas)
+    end function
+
+    !> Relative element residual at which an equilibrium composition is converged;
+    integer(c_int) function velkora_mixture_set_equilibrium_tolerance(gas, tol)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(in) :: tol
+        velkora_mixture_set_equilibrium_tolerance = gas_setEquilibriumTolerance(gas, tol)
+    end function
+
+    !> The tolerance;
+    real(c_double) function velkora_mixture_equilibrium_tolerance(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_equilibrium_tolerance = gas_equilibriumTolerance(gas)
+    end function
+
+    !> Temperature, K;
+    real(c_double) function velkora_mixture_temperature(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_temperature = gas_temperature(gas)
+    end function
+
+    !> Pressure, Pa.
+    real(c_double) function velkora_mixture_pressure(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_pressure = gas_pressure(gas)
+    end function
+
+    !> Density, kg/m^3.
+    real(c_double) function velkora_mixture_density(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_density = gas_density(gas)
+    end function
+
+    !> Mean molar mass, kg/mol.
+    real(c_double) function velkora_mixture_mean_molar_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_mean_molar_mass = gas_meanMolarMass(gas)
+    end function
+
+    !> Mole fraction of a species, by name (matched exactly);
+    real(c_double) function velkora_mixture_mole_fraction(gas, species)
+        integer(c_int), intent(in) :: gas
+        character(len=*), intent(in) :: species
+        velkora_mixture_mole_fraction = gas_moleFraction(gas, c_string(species))
+    end function
+
+    !> Mass fraction of a species, by name.
+    real(c_double) function velkora_mixture_mass_fraction(gas, species)
+        integer(c_int), intent(in) :: gas
+        character(len=*), intent(in) :: species
+        velkora_mixture_mass_fraction = gas_massFraction(gas, c_string(species))
+    end function
+
+    !> Mole fractions into `X`, `n` at least the species count.
+    integer(c_int) function velkora_mixture_mole_fractions(gas, X)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: X(:)
+        velkora_mixture_mole_fractions = gas_getMoleFractions(gas, int(size(X), c_int), X)
+    end function
+
+    !> Mass fractions.
+    integer(c_int) function velkora_mixture_mass_fractions(gas, Y)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: Y(:)
+        velkora_mixture_mass_fractions = gas_getMassFractions(gas, int(size(Y), c_int), Y)
+    end function
+
+    !> Molar concentrations, mol/m^3.
+    integer(c_int) function velkora_mixture_concentrations(gas, C)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: C(:)
+        velkora_mixture_concentrations = gas_getConcentrations(gas, int(size(C), c_int), C)
+    end function
+
+    !> Chemical potentials mu_k = RT (g_k/RT + ln(x_k P / 1 atm)), J/mol;
+    integer(c_int) function velkora_mixture_chem_potentials(gas, mu)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: mu(:)
+        velkora_mixture_chem_potentials = gas_getChemPotentials(gas, int(size(mu), c_int), mu)
+    end function
+
+    !> Mixture heat capacity at constant pressure, J/kg/K.
+    real(c_double) function velkora_mixture_cp_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_cp_mass = gas_cp_mass(gas)
+    end function
+
+    !> At constant pressure, J/mol/K.
+    real(c_double) function velkora_mixture_cp_mole(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_cp_mole = gas_cp_mole(gas)
+    end function
+
+    !> At constant volume, J/kg/K.
+    real(c_double) function velkora_mixture_cv_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_cv_mass = gas_cv_mass(gas)
+    end function
+
+    !> At constant volume, J/mol/K.
+    real(c_double) function velkora_mixture_cv_mole(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_cv_mole = gas_cv_mole(gas)
+    end function
+
+    !> Enthalpy, J/kg (enthalpies of formation included).
+    real(c_double) function velkora_mixture_enthalpy_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_enthalpy_mass = gas_enthalpy_mass(gas)
+    end function
+
+    !> Enthalpy, J/mol.
+    real(c_double) function velkora_mixture_enthalpy_mole(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_enthalpy_mole = gas_enthalpy_mole(gas)
+    end function
+
+    !> Internal energy, J/kg.
+    real(c_double) function velkora_mixture_int_energy_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_int_energy_mass = gas_intEnergy_mass(gas)
+    end function
+
+    !> Internal energy, J/mol.
+    real(c_double) function velkora_mixture_int_energy_mole(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_int_energy_mole = gas_intEnergy_mole(gas)
+    end function
+
+    !> Entropy, J/kg/K, of mixing and of the pressure included.
+    real(c_double) function velkora_mixture_entropy_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_entropy_mass = gas_entropy_mass(gas)
+    end function
+
+    !> Entropy, J/mol/K.
+    real(c_double) function velkora_mixture_entropy_mole(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_entropy_mole = gas_entropy_mole(gas)
+    end function
+
+    !> Gibbs function h - T s, J/kg.
+    real(c_double) function velkora_mixture_gibbs_mass(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_gibbs_mass = gas_gibbs_mass(gas)
+    end function
+
+    !> Gibbs function, J/mol.
+    real(c_double) function velkora_mixture_gibbs_mole(gas)
+        integer(c_int), intent(in) :: gas
+        velkora_mixture_gibbs_mole = gas_gibbs_mole(gas)
+    end function
+
+    !> Net production rates at the gas's state, mol/m^3/s, `n` at least the species count.
+    integer(c_int) function velkora_mixture_net_production_rates(gas, wdot)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: wdot(:)
+        velkora_mixture_net_production_rates = gas_getNetProductionRates(gas, int(size(wdot), c_int), wdot)
+    end function
+
+    !> Forward rates of progress, mol/m^3/s, `n` at least the reaction count.
+    integer(c_int) function velkora_mixture_fwd_rates_of_progress(gas, q)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: q(:)
+        velkora_mixture_fwd_rates_of_progress = gas_getFwdRatesOfProgress(gas, int(size(q), c_int), q)
+    end function
+
+    !> Reverse rates of progress (0 for irreversible reactions).
+    integer(c_int) function velkora_mixture_rev_rates_of_progress(gas, q)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: q(:)
+        velkora_mixture_rev_rates_of_progress = gas_getRevRatesOfProgress(gas, int(size(q), c_int), q)
+    end function
+
+    !> Net rates of progress.
+    integer(c_int) function velkora_mixture_net_rates_of_progress(gas, q)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: q(:)
+        velkora_mixture_net_rates_of_progress = gas_getNetRatesOfProgress(gas, int(size(q), c_int), q)
+    end function
+
+    !> Forward rate constants, SI units, third-body concentration and falloff blending included.
+    integer(c_int) function velkora_mixture_fwd_rate_constants(gas, k)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: k(:)
+        velkora_mixture_fwd_rate_constants = gas_getFwdRateConstants(gas, int(size(k), c_int), k)
+    end function
+
+    !> Reverse rate constants (0 for irreversible reactions).
+    integer(c_int) function velkora_mixture_rev_rate_constants(gas, k)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: k(:)
+        velkora_mixture_rev_rate_constants = gas_getRevRateConstants(gas, int(size(k), c_int), k)
+    end function
+
+    !> Equilibrium constants of the reactions in concentration units, (mol/m^3)^(sum of the net
+    !> coefficients), at the gas's temperature.
+    integer(c_int) function velkora_mixture_equilibrium_constants(gas, Kc)
+        integer(c_int), intent(in) :: gas
+        real(c_double), intent(out) :: Kc(:)
+        velkora_mixture_equilibrium_constants = gas_getEquilibriumConstants(gas, int(size(Kc), c_int), Kc)
+    end function
 end module velkora

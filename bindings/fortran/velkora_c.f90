@@ -39,6 +39,19 @@ module velkora_c
     public :: trans_getMultiDiffCoeffs, trans_getMolarFluxes, trans_getMassFluxes, trans_del, trans_cabinetSize
     public :: gastrans_new, gastrans_newFromSpecies, gastrans_newFromParameters, gastrans_setState
     public :: gastrans_nSpecies, gastrans_speciesName
+    public :: gas_new, gas_del, gas_cabinetSize, gas_nSpecies, gas_nReactions, gas_setState_TPX
+    public :: gas_setState_TPY, gas_setState_TPXArray, gas_setState_TPYArray, gas_setState_HP, gas_setState_SP
+    public :: gas_setState_UV, gas_setState_SV, gas_setState_TV, gas_setEquivalenceRatio, gas_equilibrate
+    public :: gas_equilibrateLog, gas_equilibriumIterations, gas_equilibriumTemperatureIterations
+    public :: gas_equilibriumResidual, gas_setEquilibriumMaxIterations, gas_equilibriumMaxIterations
+    public :: gas_setEquilibriumTolerance, gas_equilibriumTolerance, gas_temperature, gas_pressure
+    public :: gas_density, gas_meanMolarMass, gas_moleFraction, gas_massFraction, gas_getMoleFractions
+    public :: gas_getMassFractions, gas_getConcentrations, gas_getChemPotentials, gas_cp_mass, gas_cp_mole
+    public :: gas_cv_mass, gas_cv_mole, gas_enthalpy_mass, gas_enthalpy_mole, gas_intEnergy_mass
+    public :: gas_intEnergy_mole, gas_entropy_mass, gas_entropy_mole, gas_gibbs_mass, gas_gibbs_mole
+    public :: gas_getNetProductionRates, gas_getFwdRatesOfProgress, gas_getRevRatesOfProgress
+    public :: gas_getNetRatesOfProgress, gas_getFwdRateConstants, gas_getRevRateConstants
+    public :: gas_getEquilibriumConstants
 
     interface
         ! ---- error stack, log, version
@@ -319,6 +332,277 @@ module velkora_c
             real(c_double), value :: T, P
             integer(c_int), value :: n
             real(c_double), intent(in) :: X(*)
+        end function
+        ! ---- gas mixtures and equilibrium
+        integer(c_int) function gas_new(mech) bind(C, name="gas_new")
+            import :: c_int
+            integer(c_int), value :: mech
+        end function
+        integer(c_int) function gas_del(gas) bind(C, name="gas_del")
+            import :: c_int
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_cabinetSize() bind(C, name="gas_cabinetSize")
+            import :: c_int
+        end function
+        integer(c_int) function gas_nSpecies(gas) bind(C, name="gas_nSpecies")
+            import :: c_int
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_nReactions(gas) bind(C, name="gas_nReactions")
+            import :: c_int
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_setState_TPX(gas, T, P, composition) bind(C, name="gas_setState_TPX")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: gas
+            real(c_double), value :: T
+            real(c_double), value :: P
+            character(kind=c_char), intent(in) :: composition(*)
+        end function
+        integer(c_int) function gas_setState_TPY(gas, T, P, composition) bind(C, name="gas_setState_TPY")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: gas
+            real(c_double), value :: T
+            real(c_double), value :: P
+            character(kind=c_char), intent(in) :: composition(*)
+        end function
+        integer(c_int) function gas_setState_TPXArray(gas, T, P, n, X) bind(C, name="gas_setState_TPXArray")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: T
+            real(c_double), value :: P
+            integer(c_int), value :: n
+            real(c_double), intent(in) :: X(*)
+        end function
+        integer(c_int) function gas_setState_TPYArray(gas, T, P, n, Y) bind(C, name="gas_setState_TPYArray")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: T
+            real(c_double), value :: P
+            integer(c_int), value :: n
+            real(c_double), intent(in) :: Y(*)
+        end function
+        integer(c_int) function gas_setState_HP(gas, h, P) bind(C, name="gas_setState_HP")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: h
+            real(c_double), value :: P
+        end function
+        integer(c_int) function gas_setState_SP(gas, s, P) bind(C, name="gas_setState_SP")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: s
+            real(c_double), value :: P
+        end function
+        integer(c_int) function gas_setState_UV(gas, u, v) bind(C, name="gas_setState_UV")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: u
+            real(c_double), value :: v
+        end function
+        integer(c_int) function gas_setState_SV(gas, s, v) bind(C, name="gas_setState_SV")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: s
+            real(c_double), value :: v
+        end function
+        integer(c_int) function gas_setState_TV(gas, T, v) bind(C, name="gas_setState_TV")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: T
+            real(c_double), value :: v
+        end function
+        integer(c_int) function gas_setEquivalenceRatio(gas, phi, fuel, oxidizer) &
+            bind(C, name="gas_setEquivalenceRatio")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: gas
+            real(c_double), value :: phi
+            character(kind=c_char), intent(in) :: fuel(*)
+            character(kind=c_char), intent(in) :: oxidizer(*)
+        end function
+        integer(c_int) function gas_equilibrate(gas, pair) bind(C, name="gas_equilibrate")
+            import :: c_int, c_char
+            integer(c_int), value :: gas
+            character(kind=c_char), intent(in) :: pair(*)
+        end function
+        integer(c_int) function gas_equilibrateLog(gas, pair, loglevel) bind(C, name="gas_equilibrateLog")
+            import :: c_int, c_char
+            integer(c_int), value :: gas
+            character(kind=c_char), intent(in) :: pair(*)
+            integer(c_int), value :: loglevel
+        end function
+        integer(c_int) function gas_equilibriumIterations(gas) bind(C, name="gas_equilibriumIterations")
+            import :: c_int
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_equilibriumTemperatureIterations(gas) &
+            bind(C, name="gas_equilibriumTemperatureIterations")
+            import :: c_int
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_equilibriumResidual(gas) bind(C, name="gas_equilibriumResidual")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_setEquilibriumMaxIterations(gas, n) &
+            bind(C, name="gas_setEquilibriumMaxIterations")
+            import :: c_int
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+        end function
+        integer(c_int) function gas_equilibriumMaxIterations(gas) bind(C, name="gas_equilibriumMaxIterations")
+            import :: c_int
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_setEquilibriumTolerance(gas, tol) bind(C, name="gas_setEquilibriumTolerance")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            real(c_double), value :: tol
+        end function
+        real(c_double) function gas_equilibriumTolerance(gas) bind(C, name="gas_equilibriumTolerance")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_temperature(gas) bind(C, name="gas_temperature")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_pressure(gas) bind(C, name="gas_pressure")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_density(gas) bind(C, name="gas_density")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_meanMolarMass(gas) bind(C, name="gas_meanMolarMass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_moleFraction(gas, species) bind(C, name="gas_moleFraction")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: gas
+            character(kind=c_char), intent(in) :: species(*)
+        end function
+        real(c_double) function gas_massFraction(gas, species) bind(C, name="gas_massFraction")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: gas
+            character(kind=c_char), intent(in) :: species(*)
+        end function
+        integer(c_int) function gas_getMoleFractions(gas, n, X) bind(C, name="gas_getMoleFractions")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: X(*)
+        end function
+        integer(c_int) function gas_getMassFractions(gas, n, Y) bind(C, name="gas_getMassFractions")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: Y(*)
+        end function
+        integer(c_int) function gas_getConcentrations(gas, n, C) bind(C, name="gas_getConcentrations")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: C(*)
+        end function
+        integer(c_int) function gas_getChemPotentials(gas, n, mu) bind(C, name="gas_getChemPotentials")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: mu(*)
+        end function
+        real(c_double) function gas_cp_mass(gas) bind(C, name="gas_cp_mass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_cp_mole(gas) bind(C, name="gas_cp_mole")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_cv_mass(gas) bind(C, name="gas_cv_mass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_cv_mole(gas) bind(C, name="gas_cv_mole")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_enthalpy_mass(gas) bind(C, name="gas_enthalpy_mass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_enthalpy_mole(gas) bind(C, name="gas_enthalpy_mole")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_intEnergy_mass(gas) bind(C, name="gas_intEnergy_mass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_intEnergy_mole(gas) bind(C, name="gas_intEnergy_mole")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_entropy_mass(gas) bind(C, name="gas_entropy_mass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_entropy_mole(gas) bind(C, name="gas_entropy_mole")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_gibbs_mass(gas) bind(C, name="gas_gibbs_mass")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        real(c_double) function gas_gibbs_mole(gas) bind(C, name="gas_gibbs_mole")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+        end function
+        integer(c_int) function gas_getNetProductionRates(gas, n, wdot) bind(C, name="gas_getNetProductionRates")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: wdot(*)
+        end function
+        integer(c_int) function gas_getFwdRatesOfProgress(gas, n, q) bind(C, name="gas_getFwdRatesOfProgress")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: q(*)
+        end function
+        integer(c_int) function gas_getRevRatesOfProgress(gas, n, q) bind(C, name="gas_getRevRatesOfProgress")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: q(*)
+        end function
+        integer(c_int) function gas_getNetRatesOfProgress(gas, n, q) bind(C, name="gas_getNetRatesOfProgress")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: q(*)
+        end function
+        integer(c_int) function gas_getFwdRateConstants(gas, n, k) bind(C, name="gas_getFwdRateConstants")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: k(*)
+        end function
+        integer(c_int) function gas_getRevRateConstants(gas, n, k) bind(C, name="gas_getRevRateConstants")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: k(*)
+        end function
+        integer(c_int) function gas_getEquilibriumConstants(gas, n, Kc) bind(C, name="gas_getEquilibriumConstants")
+            import :: c_int, c_double
+            integer(c_int), value :: gas
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: Kc(*)
         end function
         ! ---- mechanisms
         integer(c_int) function mech_load(mechanismFile, thermoFile) bind(C, name="mech_load")

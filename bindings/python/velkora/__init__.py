@@ -1,5 +1,6 @@
 """Velkora from Python: mechanisms in CHEMKIN format with their
-thermodynamics, ideal-gas and batch reactors, reactor networks with
+thermodynamics, gas mixtures with their properties, rates and chemical
+equilibrium, ideal-gas and batch reactors, reactor networks with
 sensitivities, ignition delays, and transport properties, over the library's
 C interface.
 
@@ -18,6 +19,15 @@ Reactions with constant rate coefficients in a batch reactor:
     >>> net.advance(0.5)
     >>> round(reactor.concentration("A"), 6)   # exp(-1)
     0.367879
+
+A gas of a mechanism, its properties and its adiabatic flame temperature:
+
+    >>> gas = velkora.Gas(gri)                                  # doctest: +SKIP
+    >>> gas.set_state(298.15, 101325.0, "N2:1")                 # doctest: +SKIP
+    >>> gas.set_equivalence_ratio(1.0, "CH4:1", "O2:1, N2:3.76")  # doctest: +SKIP
+    >>> gas.equilibrate("HP")                                   # doctest: +SKIP
+    >>> gas.temperature                                         # doctest: +SKIP
+    2224.6...
 
 Every failure of the library raises VelkoraError, with the library's message
 and the raw status value. Objects delete their handles on close(), on
@@ -38,6 +48,7 @@ from ._library import path as library_path
 from ._text import text as _text
 from .ignition import ignition_delay
 from .kinetics import Mechanism, Reaction
+from .gas import Gas
 from .reactors import IdealGasReactor, Reactor, ReactorBase, ReactorNet
 from .transport import GasTransport, HardSphereGas, Transport
 
@@ -45,6 +56,7 @@ __all__ = [
     "VelkoraError",
     "Mechanism",
     "Reaction",
+    "Gas",
     "ReactorBase",
     "Reactor",
     "IdealGasReactor",
