@@ -107,3 +107,19 @@ def test_faults_raise_the_library_message_and_keep_the_state(gri):
     gas.close()
     with pytest.raises(velkora.VelkoraError, match="the gas is closed"):
         gas.pressure
+
+
+def test_the_flame_temperature_example_prints_its_table_and_plot(tmp_path, gri):
+    import subprocess
+    import sys
+
+    pytest.importorskip("matplotlib")
+    script = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "python", "adiabatic_flame_temperature.py")
+    picture = tmp_path / "t.png"
+    out = subprocess.run([sys.executable, script, "--png", str(picture)], check=True, capture_output=True, text=True,
+                         timeout=300).stdout
+    rows = {float(line.split()[0]): [float(v) for v in line.split()[1:]] for line in out.splitlines()
+            if line[:5].strip().replace(".", "").isdigit()}
+    assert len(rows) == 37 and min(rows) == 0.4 and max(rows) == 4.0
+    assert abs(rows[1.0][0] - 2226.0) < 2.0
+    assert picture.stat().st_size > 10000

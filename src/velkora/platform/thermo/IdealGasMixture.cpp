@@ -79,6 +79,7 @@ void IdealGasMixture::setState_TPX(double T, double P, const double* X)
         mean += m_work[k] * M[k];
     }
     m_X.swap(m_work);
+    m_xlnxCurrent = m_sumsCurrent = false;
     m_meanMass = mean;
     for (size_t k = 0; k < m_X.size(); k++) {
         m_Y[k] = m_X[k] * M[k] / mean;
@@ -95,6 +96,7 @@ void IdealGasMixture::takeMassFractions()
         inverse += m_work[k] / M[k];
     }
     m_Y.swap(m_work);
+    m_xlnxCurrent = m_sumsCurrent = false;
     m_meanMass = 1.0 / inverse;
     for (size_t k = 0; k < m_Y.size(); k++) {
         m_X[k] = m_Y[k] / M[k] * m_meanMass;
@@ -139,7 +141,30 @@ void IdealGasMixture::getConcentrations(double* c) const
 
 void IdealGasMixture::updateThermo() const
 {
+    if (m_state.T != m_T) {
+        m_sumsCurrent = false;
+    }
     m_thermo->update(m_T, m_state);
+}
+
+void IdealGasMixture::updateSums() const
+{
+    updateThermo();
+    if (m_sumsCurrent) {
+        return;
+    }
+    const double* X = m_X.data();
+    const double *cp = m_state.cp_R.data(), *h = m_state.h_RT.data(), *g = m_state.g_RT.data();
+    double sumCp = 0.0, sumH = 0.0, sumG = 0.0;
+    for (size_t k = 0; k < m_X.size(); k++) {
+        sumCp += X[k] * cp[k];
+        sumH += X[k] * h[k];
+        sumG += X[k] * g[k];
+    }
+    m_sumCp = sumCp;
+    m_sumH = sumH;
+    m_sumS = sumH - sumG;
+    m_sumsCurrent = true;
 }
 
 void IdealGasMixture::getCp_R(double* out) const
@@ -170,12 +195,8 @@ void IdealGasMixture::getGibbs_RT(double* out) const
 
 double IdealGasMixture::cpMole() const
 {
-    updateThermo();
-    double sum = 0.0;
-    for (size_t k = 0; k < m_X.size(); k++) {
-        sum += m_X[k] * m_state.cp_R[k];
-    }
-    return GasConstant * sum;
+    updateSums();
+    return GasConstant * m_sumCp;
 }
 
 double IdealGasMixture::cvMole() const
@@ -185,12 +206,8 @@ double IdealGasMixture::cvMole() const
 
 double IdealGasMixture::enthalpyMole() const
 {
-    updateThermo();
-    double sum = 0.0;
-    for (size_t k = 0; k < m_X.size(); k++) {
-        sum += m_X[k] * m_state.h_RT[k];
-    }
-    return GasConstant * m_T * sum;
+    updateSums();
+    return GasConstant * m_T * m_sumH;
 }
 
 double IdealGasMixture::intEnergyMole() const
@@ -200,15 +217,18 @@ double IdealGasMixture::intEnergyMole() const
 
 double IdealGasMixture::entropyMole() const
 {
-    updateThermo();
-    const double lnP = std::log(m_P / OneAtm);
-    double sum = 0.0;
-    for (size_t k = 0; k < m_X.size(); k++) {
-        if (m_X[k] > 0.0) {
-            sum += m_X[k] * (m_state.h_RT[k] - m_state.g_RT[k] - std::log(m_X[k]) - lnP);
+    updateSums();
+    if (!m_xlnxCurrent) {
+        double xlnx = 0.0;
+        for (size_t k = 0; k < m_X.size(); k++) {
+            if (m_X[k] > 0.0) {
+                xlnx += m_X[k] * std::log(m_X[k]);
+            }
         }
+        m_xlnx = xlnx;
+        m_xlnxCurrent = true;
     }
-    return GasConstant * sum;
+    return GasConstant * (m_sumS - m_xlnx - std::log(m_P / OneAtm));
 }
 
 std::pair<double, double> IdealGasMixture::temperatureRange() const

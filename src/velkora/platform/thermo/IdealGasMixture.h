@@ -119,6 +119,14 @@ private:
     std::vector<double> m_X, m_Y;
     std::vector<double> m_work; //!< fractions being set, swapped in: no allocation per state
     mutable SpeciesThermoState m_state; //!< the species' properties at m_T, once asked for
+    //! sum X_k ln X_k of the composition: a new temperature keeps it
+    mutable double m_xlnx = 0.0;
+    mutable bool m_xlnxCurrent = false;
+    //! sum X_k cp_k/R, sum X_k h_k/RT and sum X_k s_k/R at m_state's T, for
+    //! the composition, from one pass
+    mutable double m_sumCp = 0.0, m_sumH = 0.0, m_sumS = 0.0;
+    mutable bool m_sumsCurrent = false;
+    void updateSums() const;
 };
 
 } // namespace Velkora
