@@ -173,7 +173,9 @@ struct Session
     std::vector<int> reactions, reactors, networks, evaluators;
     std::vector<int> parsed;            // reactions made from an equation
     std::vector<int> mechanisms;
+    std::vector<int> mixtures;          // gas_new
     std::map<int, int> mechSpecies, mechReactions; // mechanism handle -> counts
+    std::map<int, int> mixSpecies, mixReactions;   // gas handle -> counts
     std::map<int, size_t> species;      // evaluator handle -> species count
     std::map<int, double> lastTime;     // network handle -> latest time seen
     long logPieces = 0;
@@ -330,7 +332,8 @@ void run(FuzzInput& in, Session& s)
         TransMassFlux, TransDel, TransSize, GasNew, GasSetState, AppCount, AppLast, AppPop, AppClear,
         AppVersion, AppLogWriter, GasFromSpecies, GasFromParameters, GasNSpecies, GasSpeciesName, MechLoad,
         MechNSpecies, MechNReactions, MechSpeciesName, MechSpeciesIndex, MechThermo, MechReaction, MechDel,
-        MechSize, GasReactorNew, GasReactorState, GasReactorFraction, GasReactorSensitivities, OpCount
+        MechSize, GasReactorNew, GasReactorState, GasReactorFraction, GasReactorSensitivities, MixNew, MixSetState,
+        MixSetPair, MixPhi, MixEquilibrate, MixProperty, MixArray, MixDel, OpCount
     };
     int op = in.byte() % OpCount;
     callCount++;
@@ -339,7 +342,7 @@ void run(FuzzInput& in, Session& s)
     }
     const int rxnSlots = rxn_cabinetSize(), reactorSlots = reactor_cabinetSize();
     const int netSlots = reactornet_cabinetSize(), transSlots = trans_cabinetSize();
-    const int mechSlots = mech_cabinetSize();
+    const int mechSlots = mech_cabinetSize(), mixSlots = gas_cabinetSize();
     app_clearErrors();
     switch (op) {
     case RxnNew: {
@@ -878,8 +881,140 @@ void run(FuzzInput& in, Session& s)
         checkStatus("reactor_setSensitivities", reactor_setSensitivities(in.handle(s.reactors, reactorSlots), in.flag()),
                     {-1, -999});
         break;
+    case MixNew: {
+        int mech = in.handle(s.mechanisms, mechSlots);
+        int h = checkStatus("gas_new", gas_new(mech), {-1, -999});
+        checkNew("gas_new", h, mixSlots, gas_cabinetSize());
+        if (h >= 0) {
+            s.mixtures.push_back(h);
+            s.mixSpecies[h] = gas_nSpecies(h);
+            s.mixReactions[h] = gas_nReactions(h);
+        }
+        break;
+    }
+    case MixSetState: {
+        int h = in.handle(s.mixtures, mixSlots);
+        double T = in.number(), P = in.number();
+        if (in.flag()) {
+            std::string composition = in.flag() ? "H2:2, O2:1, N2:3.76" : in.text();
+            bool mass = in.flag();
+            checkStatus(mass ? "gas_setState_TPY" : "gas_setState_TPX",
+                        mass ? gas_setState_TPY(h, T, P, composition.c_str()) : gas_setState_TPX(h, T, P, composition.c_str()),
+                        {-1, -999});
+        } else {
+            int n = s.mixSpecies.count(h) ? s.mixSpecies[h] : 1;
+            std::vector<double> X(static_cast<size_t>(n));
+            for (double& x : X) {
+                x = in.number();
+            }
+            checkStatus("gas_setState_TPXArray", gas_setState_TPXArray(h, T, P, n, X.data()), {-1, -999});
+        }
+        break;
+    }
+    case MixSetPair: {
+        int h = in.handle(s.mixtures, mixSlots);
+        double a = in.number(), b = in.number();
+        static const char* const names[] = {"gas_setState_HP", "gas_setState_SP", "gas_setState_UV", "gas_setState_SV",
+                                            "gas_setState_TV"};
+        int which = in.byte() % 5;
+        int (*const setters[])(int, double, double) = {gas_setState_HP, gas_setState_SP, gas_setState_UV,
+                                                       gas_setState_SV, gas_setState_TV};
+        checkStatus(names[which], setters[which](h, a, b), {-1, -999});
+        break;
+    }
+    case MixPhi: {
+        int h = in.handle(s.mixtures, mixSlots);
+        double phi = in.number();
+        std::string fuel = in.flag() ? "H2:1" : in.text(), oxidizer = in.flag() ? "O2:1, N2:3.76" : in.text();
+        checkStatus("gas_setEquivalenceRatio", gas_setEquivalenceRatio(h, phi, fuel.c_str(), oxidizer.c_str()),
+                    {-1, -999});
+        break;
+    }
+    case MixEquilibrate: {
+        int h = in.handle(s.mixtures, mixSlots);
+        static const char* const pairs[] = {"TP", "HP", "SP", "TV", "UV", "SV"};
+        std::string pair = in.flag() ? pairs[in.byte() % 6] : in.text();
+        if (checkStatus("gas_equilibrate", gas_equilibrate(h, pair.c_str()), {-1, -999}) == 0) {
+            double residual = gas_equilibriumResidual(h);
+            if (!(residual <= 1e-10)) {
+                finding("an equilibrium that does not conserve the elements", "gas_equilibrate", residual);
+            }
+        }
+        break;
+    }
+    case MixProperty: {
+        int h = in.handle(s.mixtures, mixSlots);
+        static const struct
+        {
+            const char* name;
+            double (*get)(int);
+        } getters[] = {{"gas_temperature", gas_temperature}, {"gas_pressure", gas_pressure},
+                       {"gas_density", gas_density}, {"gas_meanMolarMass", gas_meanMolarMass},
+                       {"gas_cp_mass", gas_cp_mass}, {"gas_cv_mole", gas_cv_mole},
+                       {"gas_enthalpy_mass", gas_enthalpy_mass}, {"gas_intEnergy_mole", gas_intEnergy_mole},
+                       {"gas_entropy_mass", gas_entropy_mass}, {"gas_gibbs_mole", gas_gibbs_mole},
+                       {"gas_equilibriumTolerance", gas_equilibriumTolerance}};
+        const auto& g = getters[in.byte() % (sizeof(getters) / sizeof(getters[0]))];
+        checkDouble(g.name, g.get(h));
+        if (in.flag()) {
+            std::string name = in.name();
+            app_clearErrors();
+            double x = gas_moleFraction(h, name.c_str());
+            if (checkDouble("gas_moleFraction", x) && !(x >= 0.0 && x <= 1.0)) {
+                finding("a fraction outside [0, 1]", "gas_moleFraction", x);
+            }
+        }
+        break;
+    }
+    case MixArray: {
+        int h = in.handle(s.mixtures, mixSlots);
+        static const struct
+        {
+            const char* name;
+            int (*get)(int, int, double*);
+            bool perReaction;
+        } arrays[] = {{"gas_getMoleFractions", gas_getMoleFractions, false},
+                      {"gas_getMassFractions", gas_getMassFractions, false},
+                      {"gas_getConcentrations", gas_getConcentrations, false},
+                      {"gas_getChemPotentials", gas_getChemPotentials, false},
+                      {"gas_getNetProductionRates", gas_getNetProductionRates, false},
+                      {"gas_getFwdRatesOfProgress", gas_getFwdRatesOfProgress, true},
+                      {"gas_getRevRatesOfProgress", gas_getRevRatesOfProgress, true},
+                      {"gas_getNetRatesOfProgress", gas_getNetRatesOfProgress, true},
+                      {"gas_getFwdRateConstants", gas_getFwdRateConstants, true},
+                      {"gas_getRevRateConstants", gas_getRevRateConstants, true},
+                      {"gas_getEquilibriumConstants", gas_getEquilibriumConstants, true}};
+        const size_t which = in.byte() % (sizeof(arrays) / sizeof(arrays[0]));
+        const auto& a = arrays[which];
+        const auto& counts = a.perReaction ? s.mixReactions : s.mixSpecies;
+        int n = counts.count(h) ? counts.at(h) : 0;
+        // The stated length, or a wrong one: the array always holds what is stated.
+        int stated = in.flag() ? n : std::max(0, in.smallInt());
+        std::vector<double> out(static_cast<size_t>(stated));
+        if (checkStatus(a.name, a.get(h, stated, stated > 0 ? out.data() : nullptr), {-1, -999}) == 0) {
+            out.resize(static_cast<size_t>(n));
+            // Chemical potentials are minus infinity for an absent species,
+            // as documented; no other value may be anything but finite, and
+            // rates may overflow only to infinity, never to NaN.
+            for (double v : out) {
+                const bool allowed = which == 3 ? !std::isnan(v) && v != HUGE_VAL
+                                     : a.perReaction || which == 4 ? !std::isnan(v)
+                                                                   : std::isfinite(v);
+                if (!allowed) {
+                    finding("a value that is not allowed written as a success", a.name, v);
+                }
+            }
+        }
+        break;
+    }
+    case MixDel:
+        checkStatus("gas_del", gas_del(in.handle(s.mixtures, mixSlots)), {-1, -999});
+        break;
     default:
         break;
+    }
+    if (gas_cabinetSize() < mixSlots) {
+        finding("a registry shrank", "any call", op);
     }
     if (rxn_cabinetSize() < rxnSlots || reactor_cabinetSize() < reactorSlots ||
         reactornet_cabinetSize() < netSlots || trans_cabinetSize() < transSlots || mech_cabinetSize() < mechSlots) {
@@ -901,6 +1036,9 @@ void cleanUp(Session& s)
     }
     for (int h : s.evaluators) {
         trans_del(h);
+    }
+    for (int h : s.mixtures) {
+        gas_del(h);
     }
     for (int h : s.mechanisms) {
         mech_del(h);

@@ -17,7 +17,8 @@ TransCond TransElec TransThermalDiff TransMixDiff TransBinaryDiff TransMultiDiff
 TransMassFlux TransDel TransSize GasNew GasSetState AppCount AppLast AppPop AppClear
 AppVersion AppLogWriter GasFromSpecies GasFromParameters GasNSpecies GasSpeciesName MechLoad
 MechNSpecies MechNReactions MechSpeciesName MechSpeciesIndex MechThermo MechReaction MechDel
-MechSize GasReactorNew GasReactorState GasReactorFraction GasReactorSensitivities""".split()
+MechSize GasReactorNew GasReactorState GasReactorFraction GasReactorSensitivities MixNew MixSetState
+MixSetPair MixPhi MixEquilibrate MixProperty MixArray MixDel""".split()
 
 # Indexes into the fuzzer's tables of numbers and texts.
 NUMBERS = {0.0: 0, 1.0: 2, 2.0: 5, 50.0: 7, 20.0: 8, 0.01: 9, 1e-12: 10, 1e-300: 11, 1e300: 12,
@@ -104,6 +105,14 @@ SEEDS = {
     + op("TransMultiDiff") + FIRST + small(2) + NOT_NULL + small(4)
     + op("GasSpeciesName") + FIRST + small(1) + small(16)
     + op("TransMolarFlux") + FIRST + num(0.5) * 4 + num(1e-12) + NOT_NULL + small(2),
+    # The toy mechanism as it is, a gas of it, stoichiometric hydrogen-air at
+    # 300 K, its HP equilibrium, its chemical potentials and temperature.
+    "gas-equilibrium": op("MechLoad") + bytes([0, 0, 0, 1])
+    + op("MixNew") + FIRST
+    + op("MixSetState") + FIRST + num(300.0) + num(1e5) + bytes([1, 1, 0])
+    + op("MixEquilibrate") + FIRST + bytes([1, 1])
+    + op("MixArray") + FIRST + bytes([3, 1])
+    + op("MixProperty") + FIRST + bytes([0, 0]),
 }
 
 

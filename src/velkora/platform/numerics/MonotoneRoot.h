@@ -31,7 +31,8 @@ struct MonotoneRootResult
 //! at hi there is no root, and `found` is false. Stops when a step is below
 //! `xtol` (absolute) or f is 0, or after `maxIterations` evaluations (found
 //! is then true with the last x; callers that need the accuracy check |f|
-//! themselves). The last evaluation is always that of the x returned.
+//! themselves). The last evaluation is always that of the x returned. An f
+//! that is not a number ends the search: not found.
 template <typename Eval>
 MonotoneRootResult monotoneRoot(Eval&& eval, double x0, double lo, double hi, double xtol, int maxIterations = 100)
 {
@@ -45,6 +46,9 @@ MonotoneRootResult monotoneRoot(Eval&& eval, double x0, double lo, double hi, do
         const double f = eval(x, slope);
         r.iterations++;
         r.x = x;
+        if (std::isnan(f)) {
+            return r; // not found: f has no value here
+        }
         if (f == 0.0) {
             r.found = true;
             return r;
