@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "support/ChemistryData.h"
 #include "support/ErrorStack.h"
+#include "support/LogCapture.h"
 #include "velkora/interface/VelkoraError.h"
 #include "velkora/platform/gas/Gas.h"
 #include "velkora/platform/input/ChemkinReader.h"
@@ -326,6 +328,48 @@ TEST(GasMixture, EquivalenceRatioFollowsTheOxygenDemand)
         EXPECT_THROW(gas.setEquivalenceRatio(phi, fuel, oxidizer), VelkoraError);
         EXPECT_EQ(gas.mixture().moleFractions(), X);
     }
+}
+
+// The log at level 1: the state, the statistics, the species split into
+// major and minor by the solver's labels; nothing at level 0.
+TEST(Equilibrium, LogsTheCompositionByMajorAndMinorSpecies)
+{
+    VELKORA_REQUIRE_CASE("h2");
+    Gas gas(load("h2"));
+    std::vector<double> X = parseComposition("test", "H2:2, O2:1", gas.mixture().speciesSet());
+    gas.mixture().setState_TPX(1500.0, OneAtm, X.data());
+    {
+        testing::LogCapture quiet;
+        gas.equilibrate(EquilibriumPair::TP, 0);
+        EXPECT_EQ(quiet.text(), "");
+    }
+    testing::LogCapture log;
+    gas.equilibrate(EquilibriumPair::TP, 1);
+    // Water's dissociation H2O = H2 + O2/2 at 1500 K: K_p = exp(dfG/RT) with
+    // NIST-JANAF's dfG(H2O, g, 1500 K) = -164.376 kJ/mol, 1.888e-6.
+    const SpeciesSet& set = gas.mixture().speciesSet();
+    const std::vector<double>& x = gas.mixture().moleFractions();
+    const double Kp = x[set.speciesIndex("H2")] * std::sqrt(x[set.speciesIndex("O2")]) / x[set.speciesIndex("H2O")];
+    EXPECT_NEAR(Kp, std::exp(-164376.0 / (GasConstant * 1500.0)), 0.02 * 1.888e-6);
+    std::string text = log.text();
+    // The statistics line holds rounding-level figures: its form only.
+    const std::regex statistics("  [0-9]+ iterations at 1 temperatures \\(1 from the uniform estimate\\), element "
+                                "residual [0-9.]+e-[0-9]+\n");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(text, found, statistics)) << text;
+    text = found.prefix().str() + found.suffix().str();
+    EXPECT_EQ(text, "\nEquilibrium at fixed TP: T = 1500.000000 K, P = 1.013250e+05 Pa\n"
+                    "  Major Species\n"
+                    "    H2               1.977529e-04\n"
+                    "    H                2.462772e-07\n"
+                    "    O2               8.980135e-05\n"
+                    "    O                3.804698e-08\n"
+                    "    OH               3.646026e-05\n"
+                    "    H2O              9.996757e-01\n"
+                    "  Minor Species\n"
+                    "    HO2              2.180431e-09\n"
+                    "    H2O2             1.922674e-09\n"
+                    "  2 species held at zero: the mixture lacks one of their elements\n");
 }
 
 TEST(Equilibrium, RefusesWhatHasNoEquilibriumAndLeavesTheGasAsItWas)

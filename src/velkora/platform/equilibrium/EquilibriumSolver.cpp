@@ -29,17 +29,17 @@ constexpr int WarmLimit = 12;
 
 } // namespace
 
+namespace
+{
+// In the order of EquilibriumPair.
+const char* const pairNames[] = {"TP", "HP", "SP", "TV", "UV", "SV"};
+} // namespace
+
 EquilibriumPair equilibriumPairFromName(const char* procedure, const std::string& name)
 {
-    static const struct
-    {
-        const char* name;
-        EquilibriumPair pair;
-    } pairs[] = {{"TP", EquilibriumPair::TP}, {"HP", EquilibriumPair::HP}, {"SP", EquilibriumPair::SP},
-                 {"TV", EquilibriumPair::TV}, {"UV", EquilibriumPair::UV}, {"SV", EquilibriumPair::SV}};
-    for (const auto& p : pairs) {
-        if (name == p.name) {
-            return p.pair;
+    for (int p = 0; p < 6; p++) {
+        if (name == pairNames[p]) {
+            return static_cast<EquilibriumPair>(p);
         }
     }
     throw VelkoraError(procedure, "Unknown property pair '{}': give one of TP, HP, SP, TV, UV, SV.", name);
@@ -47,15 +47,7 @@ EquilibriumPair equilibriumPairFromName(const char* procedure, const std::string
 
 const char* equilibriumPairName(EquilibriumPair pair)
 {
-    switch (pair) {
-    case EquilibriumPair::TP: return "TP";
-    case EquilibriumPair::HP: return "HP";
-    case EquilibriumPair::SP: return "SP";
-    case EquilibriumPair::TV: return "TV";
-    case EquilibriumPair::UV: return "UV";
-    case EquilibriumPair::SV: return "SV";
-    }
-    return "??";
+    return pairNames[static_cast<int>(pair)];
 }
 
 //! The elements and species that take part, their data at the current

@@ -44,19 +44,23 @@ struct EquilibriumStatistics
 //! species j, so every reaction that conserves the elements satisfies
 //! Q = K exactly, and trace species are represented in logarithms down to the
 //! smallest double. A solve from no estimate first runs the iteration of S.
-//! Gordon and B. J. McBride, NASA RP-1311 (1994), section 2.5 and its
-//! control factors of section 3.3 (equations 3.1 to 3.3), on the logarithms
-//! of the amounts from the uniform estimate 0.1/m mol of each of m species;
-//! then Newton's method on the element potentials and the total amount
-//! (W. C. Reynolds, The element potential method for chemical equilibrium
-//! analysis: implementation in the interactive program STANJAN, Stanford
-//! University, 1986) conserves the elements to `tolerance()`. At fixed volume
-//! the amounts are n_j = (V P_atm / RT) exp(-g_j/RT + a_j.pi), a strictly
-//! concave dual whose Newton iteration with a backtracking line search
-//! converges from any start. Temperatures for HP, SP, UV and SV come from
-//! monotoneRoot() on the equilibrium's property, with its exact derivative
-//! (the equilibrium heat capacity) from the same Jacobian; each temperature
-//! starts from the last one's potentials.
+//! Gordon and B. J. McBride, NASA RP-1311 (1994), sections 2.5 and 2.6
+//! (equations 2.24 to 2.28) with the control factors of section 3.3
+//! (equations 3.1 and 3.2), on the logarithms of the amounts from the
+//! uniform estimate 0.1/m mol of each of m species, at fixed enthalpy or
+//! entropy with the temperature among the unknowns (from RP-1311's 3800
+//! K); it stops at RP-1311's test, once no species above 1e-22 still rises
+//! by more than a factor e. Then Newton's method on the element potentials
+//! and the total amount (W. C. Reynolds, The element potential method for
+//! chemical equilibrium analysis: implementation in the interactive program
+//! STANJAN, Stanford University, 1986) conserves the elements to
+//! `tolerance()`. At fixed volume the amounts are n_j = (V P_atm / RT)
+//! exp(-g_j/RT + a_j.pi), a strictly concave dual whose Newton iteration
+//! with a backtracking line search converges from any start. The
+//! temperatures of HP, SP, UV and SV are then refined by monotoneRoot() on
+//! the equilibrium's property, with its exact derivative (the equilibrium
+//! heat capacity) from the same Jacobian, each temperature from the last
+//! one's potentials (from the uniform estimate again where that fails).
 //!
 //! Species with an element the mixture lacks are held at zero. Elements
 //! whose conservation follows from the others' (rows of the element matrix

@@ -153,14 +153,8 @@ void IdealGasMixture::updateSums() const
     if (m_sumsCurrent) {
         return;
     }
-    const double* X = m_X.data();
-    const double *cp = m_state.cp_R.data(), *h = m_state.h_RT.data(), *g = m_state.g_RT.data();
     double sumCp = 0.0, sumH = 0.0, sumG = 0.0;
-    for (size_t k = 0; k < m_X.size(); k++) {
-        sumCp += X[k] * cp[k];
-        sumH += X[k] * h[k];
-        sumG += X[k] * g[k];
-    }
+    mixtureSums(m_X.size(), m_X.data(), m_state, sumCp, sumH, sumG);
     m_sumCp = sumCp;
     m_sumH = sumH;
     m_sumS = sumH - sumG;
@@ -228,7 +222,11 @@ double IdealGasMixture::entropyMole() const
         m_xlnx = xlnx;
         m_xlnxCurrent = true;
     }
-    return GasConstant * (m_sumS - m_xlnx - std::log(m_P / OneAtm));
+    if (m_lnPFor != m_P) {
+        m_lnP = std::log(m_P / OneAtm);
+        m_lnPFor = m_P;
+    }
+    return GasConstant * (m_sumS - m_xlnx - m_lnP);
 }
 
 std::pair<double, double> IdealGasMixture::temperatureRange() const

@@ -125,6 +125,7 @@ private:
     //! sum X_k cp_k/R, sum X_k h_k/RT and sum X_k s_k/R at m_state's T, for
     //! the composition, from one pass
     mutable double m_sumCp = 0.0, m_sumH = 0.0, m_sumS = 0.0;
+    mutable double m_lnPFor = -1.0, m_lnP = 0.0; //!< ln(P / 1 atm) for the pressure m_lnPFor
     mutable bool m_sumsCurrent = false;
     void updateSums() const;
 };

@@ -83,7 +83,32 @@ VELKORA_KERNEL void mixedGibbsKernel(size_t n, const double* __restrict mid, con
 
 #undef VELKORA_NASA_PROPERTIES
 
+VELKORA_KERNEL void weightedSums(size_t n, const double* __restrict X, const double* __restrict cp,
+                                 const double* __restrict h, const double* __restrict g, double* sums)
+{
+    double a = 0.0, b = 0.0, c = 0.0;
+#pragma omp simd reduction(+ : a, b, c)
+    for (size_t k = 0; k < n; k++) {
+        a += X[k] * cp[k];
+        b += X[k] * h[k];
+        c += X[k] * g[k];
+    }
+    sums[0] = a;
+    sums[1] = b;
+    sums[2] = c;
+}
+
 } // namespace
+
+void mixtureSums(size_t n, const double* X, const SpeciesThermoState& state, double& cp_R, double& h_RT,
+                 double& g_RT)
+{
+    double sums[3];
+    weightedSums(n, X, state.cp_R.data(), state.h_RT.data(), state.g_RT.data(), sums);
+    cp_R = sums[0];
+    h_RT = sums[1];
+    g_RT = sums[2];
+}
 
 SpeciesThermo::SpeciesThermo(const SpeciesSet& species) : m_n(species.nSpecies())
 {

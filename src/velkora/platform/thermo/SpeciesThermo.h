@@ -21,6 +21,12 @@ struct SpeciesThermoState
     std::vector<double> cp_R, h_RT, g_RT;
 };
 
+//! sum_k X_k cp_k/R, sum_k X_k h_k/RT and sum_k X_k g_k/RT over the n
+//! species of `state`, weighted by `X`: a mixture's properties from one
+//! pass (the sums in an order of the compiler's choosing).
+void mixtureSums(size_t n, const double* X, const SpeciesThermoState& state, double& cp_R, double& h_RT,
+                 double& g_RT);
+
 //! The NASA polynomials (NasaPolynomial) of a species set, the coefficients
 //! stored by coefficient, range and species (structure of arrays), so that
 //! the properties of all species at a temperature come from one
