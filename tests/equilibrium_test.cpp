@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -352,12 +351,20 @@ TEST(Equilibrium, LogsTheCompositionByMajorAndMinorSpecies)
     const double Kp = x[set.speciesIndex("H2")] * std::sqrt(x[set.speciesIndex("O2")]) / x[set.speciesIndex("H2O")];
     EXPECT_NEAR(Kp, std::exp(-164376.0 / (GasConstant * 1500.0)), 0.02 * 1.888e-6);
     std::string text = log.text();
-    // The statistics line holds rounding-level figures: its form only.
-    const std::regex statistics("  [0-9]+ iterations at 1 temperatures \\(1 from the uniform estimate\\), element "
-                                "residual [0-9.]+e-[0-9]+\n");
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(text, found, statistics)) << text;
-    text = found.prefix().str() + found.suffix().str();
+    // The statistics line holds rounding-level figures: its form only (the
+    // count of iterations, then a residual in e-notation).
+    const std::string middle = " iterations at 1 temperatures (1 from the uniform estimate), element residual ";
+    const size_t at = text.find(middle);
+    ASSERT_NE(at, std::string::npos) << text;
+    const size_t begin = text.rfind('\n', at) + 1, end = text.find('\n', at) + 1;
+    const std::string count = text.substr(begin + 2, at - begin - 2);
+    const std::string residual = text.substr(at + middle.size(), end - 1 - at - middle.size());
+    EXPECT_EQ(text.substr(begin, 2), "  ");
+    EXPECT_FALSE(count.empty());
+    EXPECT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << count;
+    EXPECT_NE(residual.find("e-"), std::string::npos) << residual;
+    EXPECT_LE(std::stod(residual), 1e-12);
+    text.erase(begin, end - begin);
     EXPECT_EQ(text, "\nEquilibrium at fixed TP: T = 1500.000000 K, P = 1.013250e+05 Pa\n"
                     "  Major Species\n"
                     "    H2               1.977529e-04\n"
