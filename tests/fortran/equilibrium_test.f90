@@ -47,6 +47,7 @@ program equilibrium_test
     call check(abs(velkora_mixture_temperature(gas) - T) <= 0.0_c_double, "the state kept")
     call check(velkora_delete_mixture(gas) == 0, "deleted")
     call check(velkora_is_failure(velkora_mixture_temperature(gas)), "a deleted gas is refused")
+    deallocate (X)
     if (failures > 0) error stop 1
     print '(a, f8.2, a)', "equilibrium_test: all checks passed (T_ad = ", T, " K)"
 
