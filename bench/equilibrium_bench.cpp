@@ -51,6 +51,42 @@ const char* fuelOf(const std::string& name)
     return name == "gri" ? "CH4:1" : "IC8H18:1";
 }
 
+// An HP equilibrium may lie above every species' data: a random mixture of
+// radicals at 2500 K recombines to far more than 6000 K. The solver refuses
+// those; this confirms a refusal independently: at the highest data
+// temperature of the species that can form, the TP equilibrium still holds
+// less enthalpy than the state did.
+bool beyondDataRange(Gas& gas, const std::vector<double>& X, double T, double P)
+{
+    const SpeciesSet& set = gas.mechanism().speciesSet();
+    std::vector<bool> present(set.nElements(), false);
+    for (size_t k = 0; k < set.nSpecies(); k++) {
+        for (size_t e = 0; e < set.nElements(); e++) {
+            present[e] = present[e] || (X[k] > 0.0 && set.atoms(k, e) > 0.0);
+        }
+    }
+    double top = 0.0;
+    for (size_t k = 0; k < set.nSpecies(); k++) {
+        bool forms = true;
+        for (size_t e = 0; e < set.nElements(); e++) {
+            forms = forms && (present[e] || set.atoms(k, e) == 0.0);
+        }
+        if (forms) {
+            top = std::max(top, set.species(k).thermo.maxTemp());
+        }
+    }
+    IdealGasMixture& m = gas.mixture();
+    m.setState_TPX(T, P, X.data());
+    const double h = m.enthalpyMass();
+    m.setState_TPX(top, P, X.data());
+    try {
+        gas.equilibrate(EquilibriumPair::TP);
+    } catch (const VelkoraError&) {
+        return false;
+    }
+    return m.enthalpyMass() < h;
+}
+
 // Random states: T 300-4000 K, P 0.01-100 atm (log-uniform), one to six
 // species of the mechanism with amounts spread over six decades.
 void robustness(const std::string& name, int states)
@@ -65,7 +101,7 @@ void robustness(const std::string& name, int states)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (EquilibriumPair pair : {EquilibriumPair::TP, EquilibriumPair::HP}) {
         std::vector<int> iterations, temperatures;
-        int failures = 0, cold = 0;
+        int failures = 0, beyond = 0, cold = 0;
         double worstResidual = 0.0;
         auto start = std::chrono::steady_clock::now();
         for (int s = 0; s < states; s++) {
@@ -84,7 +120,9 @@ void robustness(const std::string& name, int states)
                 cold += st.coldStarts;
                 worstResidual = std::max(worstResidual, st.elementResidual);
             } catch (const VelkoraError& e) {
-                if (failures++ < 3) {
+                if (pair == EquilibriumPair::HP && beyondDataRange(gas, X, T, P)) {
+                    beyond++;
+                } else if (failures++ < 3) {
                     std::printf("  failure at T %.1f K, P %.4g Pa: %s\n", T, P, e.what());
                 }
             }
@@ -96,10 +134,11 @@ void robustness(const std::string& name, int states)
             return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
         };
         const int over = static_cast<int>(iterations.end() - std::upper_bound(iterations.begin(), iterations.end(), 100));
-        std::printf("%-7s %s: %d states, %d failed; iterations min %d, median %d, 90%% %d, 99%% %d, max %d, "
+        std::printf("%-7s %s: %d states, %d failed, %d refused with the equilibrium beyond the data range "
+                    "(checked); iterations min %d, median %d, 90%% %d, 99%% %d, max %d, "
                     "above 100: %d; temperatures median %d, max %d; %d cold starts; worst element residual "
                     "%.1e; %.3f ms per state\n",
-                    name.c_str(), equilibriumPairName(pair), states, failures, at(iterations, 0.0),
+                    name.c_str(), equilibriumPairName(pair), states, failures, beyond, at(iterations, 0.0),
                     at(iterations, 0.5), at(iterations, 0.9), at(iterations, 0.99),
                     iterations.empty() ? 0 : iterations.back(), over, at(temperatures, 0.5),
                     temperatures.empty() ? 0 : temperatures.back(), cold, worstResidual, 1e3 * seconds / states);
@@ -175,9 +214,15 @@ BENCHMARK(BM_PolynomialPass)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
-    robustness("gri", 10000);
-    robustness("ic8h18", 1000);
+    // --times-only skips the robustness runs (for profiling the times).
     std::vector<char*> args(argv, argv + argc);
+    auto timesOnly = std::find_if(args.begin(), args.end(), [](const char* a) { return std::string(a) == "--times-only"; });
+    if (timesOnly == args.end()) {
+        robustness("gri", 10000);
+        robustness("ic8h18", 1000);
+    } else {
+        args.erase(timesOnly);
+    }
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.push_back(interleave.data());
     int n = static_cast<int>(args.size());
