@@ -13,6 +13,7 @@
 #include "velkora/platform/transport/MixingRules.h"
 #include "support/ErrorStack.h"
 #include "support/ErrorText.h"
+#include "support/TransportReferences.h"
 #include "velkora/velkora.h"
 
 namespace Velkora
@@ -22,74 +23,7 @@ namespace
 
 using testing::errorOf;
 using testing::lastError;
-
-// Dilute-gas viscosity, micro Pa s, and thermal conductivity, mW/m/K, of E. W.
-// Lemmon and R. T. Jacobsen, Int. J. Thermophys. 25, 21 (2004), eqs. 2-5
-// with their table of parameters: sigma in nm, epsilon/k and Tc in K.
-double lemmonViscosity(double T, double M, double sigma, double epsilon)
-{
-    const double b[5] = {0.431, -0.4623, 0.08406, 0.005341, -0.00331};
-    double lnT = std::log(T / epsilon), sum = 0.0;
-    for (int i = 0; i < 5; i++) {
-        sum += b[i] * std::pow(lnT, i);
-    }
-    return 0.0266958 * std::sqrt(M * T) / (sigma * sigma * std::exp(sum));
-}
-
-double lemmonConductivity(double eta, double T, double Tc, double N1, double N2, double t2, double N3, double t3)
-{
-    double tau = Tc / T;
-    return N1 * eta + N2 * std::pow(tau, t2) + N3 * std::pow(tau, t3);
-}
-
-double nitrogenViscosity(double T) { return lemmonViscosity(T, 28.01348, 0.3656, 98.94); }
-double oxygenViscosity(double T) { return lemmonViscosity(T, 31.9988, 0.3428, 118.5); }
-double argonViscosity(double T) { return lemmonViscosity(T, 39.948, 0.335, 143.2); }
-double nitrogenConductivity(double T)
-{
-    return lemmonConductivity(nitrogenViscosity(T), T, 126.192, 1.511, 2.117, -1.0, -3.332, -0.7);
-}
-double oxygenConductivity(double T)
-{
-    return lemmonConductivity(oxygenViscosity(T), T, 154.581, 1.036, 6.283, -0.9, -4.262, -0.6);
-}
-double argonConductivity(double T)
-{
-    return lemmonConductivity(argonViscosity(T), T, 150.687, 0.8158, -0.4320, -0.77, 0.0, 0.0);
-}
-
-// Steam in the dilute limit: IAPWS R12-08 (2008), eq. 11, micro Pa s, and
-// IAPWS R15-11 (2011), eq. 16, mW/m/K.
-double steamViscosity(double T)
-{
-    const double H[4] = {1.67752, 2.20462, 0.6366564, -0.241605};
-    double t = T / 647.096, sum = 0.0;
-    for (int i = 0; i < 4; i++) {
-        sum += H[i] / std::pow(t, i);
-    }
-    return 100.0 * std::sqrt(t) / sum;
-}
-double steamConductivity(double T)
-{
-    const double L[5] = {2.443221e-3, 1.323095e-2, 6.770357e-3, -3.454586e-3, 4.096266e-4};
-    double t = T / 647.096, sum = 0.0;
-    for (int i = 0; i < 5; i++) {
-        sum += L[i] / std::pow(t, i);
-    }
-    return std::sqrt(t) / sum;
-}
-
-// Carbon dioxide in the zero-density limit: A. Fenghour, W. A. Wakeham and
-// V. Vesovic, J. Phys. Chem. Ref. Data 27, 31 (1998), eqs. 3-4, micro Pa s.
-double carbonDioxideViscosity(double T)
-{
-    const double a[5] = {0.235156, -0.491266, 0.05211155, 0.05347906, -0.01537102};
-    double lnT = std::log(T / 251.196), sum = 0.0;
-    for (int i = 0; i < 5; i++) {
-        sum += a[i] * std::pow(lnT, i);
-    }
-    return 1.00697 * std::sqrt(T) / std::exp(sum);
-}
+using namespace testing; // the reference correlations
 
 GasTransport pure(const char* name)
 {
@@ -120,16 +54,21 @@ TEST(CollisionIntegrals, MatchTheTabulatedLennardJonesValues)
 TEST(CollisionIntegrals, HigherIntegralsFollowTheDerivativesOfOmega11)
 {
     // Omega(1,2)* = Omega(1,1)* + T*/3 dOmega(1,1)*/dT*, Omega(1,3)* =
-    // Omega(1,2)* + T*/4 dOmega(1,2)*/dT*: against central differences.
-    auto o11 = [](double t) { return collisionIntegrals(t, 0.5).omega11; };
-    for (double t : {0.4, 1.0, 3.0, 30.0}) {
-        SCOPED_TRACE(t);
-        const double h = 1e-4 * t;
-        auto o12 = [&](double u) { return o11(u) + u / 3.0 * (o11(u + h) - o11(u - h)) / (2.0 * h); };
-        double o13 = o12(t) + t / 4.0 * (o12(t + h) - o12(t - h)) / (2.0 * h);
-        CollisionIntegrals c = collisionIntegrals(t, 0.5);
-        EXPECT_NEAR(c.cStar, o12(t) / c.omega11, 1e-6);
-        EXPECT_NEAR(c.bStar, (5.0 * o12(t) - 4.0 * o13) / c.omega11, 1e-5);
+    // Omega(1,2)* + T*/4 dOmega(1,2)*/dT*: the table's integrals, computed
+    // from the cross sections each on its own, against central differences
+    // of its Omega(1,1)*, a polar pair among them and one beyond the table.
+    for (double delta : {0.0, 0.5, 1.5}) {
+        auto o11 = [&](double t) { return collisionIntegrals(t, delta).omega11; };
+        for (double t : {0.4, 1.0, 3.0, 30.0, 200.0}) {
+            SCOPED_TRACE(std::to_string(t) + ", delta* " + std::to_string(delta));
+            const double h = 1e-3 * t;
+            auto o12 = [&](double u) { return o11(u) + u / 3.0 * (o11(u + h) - o11(u - h)) / (2.0 * h); };
+            double o13 = o12(t) + t / 4.0 * (o12(t + h) - o12(t - h)) / (2.0 * h);
+            CollisionIntegrals c = collisionIntegrals(t, delta);
+            // The table is interpolated quadratically: its slopes, to 0.2 %.
+            EXPECT_NEAR(c.cStar, o12(t) / c.omega11, 2e-3);
+            EXPECT_NEAR(c.bStar, (5.0 * o12(t) - 4.0 * o13) / c.omega11, 4e-3);
+        }
     }
 }
 
@@ -161,8 +100,9 @@ TEST(GasTransport, ViscosityAndConductivityAgainstReferenceCorrelations)
         double tolerance;                        // relative
     };
     // The tolerances are what this first-order Chapman-Enskog model with
-    // Mason-Monchick conduction achieves: 3 % for the viscosities (steam at
-    // 300 K, far below its boiling point, 7 %); conduction by molecules whose
+    // Mason-Monchick conduction achieves: 3 % for the viscosities (steam,
+    // whose Stockmayer model with the data base's parameters is 6 % high at
+    // 300 K and 4 to 5 % low at 1000 to 1500 K, apart); conduction by molecules whose
     // vibrations are excited it overestimates at flame temperatures, and for
     // polar steam, whose resonant rotational exchange it leaves out, by far.
     const Case cases[] = {
@@ -179,8 +119,8 @@ TEST(GasTransport, ViscosityAndConductivityAgainstReferenceCorrelations)
         {"CO2", false, 1000, carbonDioxideViscosity, 0.03},
         {"CO2", false, 1500, carbonDioxideViscosity, 0.03},
         {"H2O", false, 300, steamViscosity, 0.07},
-        {"H2O", false, 1000, steamViscosity, 0.03},
-        {"H2O", false, 1500, steamViscosity, 0.03},
+        {"H2O", false, 1000, steamViscosity, 0.04},
+        {"H2O", false, 1500, steamViscosity, 0.05},
         {"N2", true, 300, nitrogenConductivity, 0.03},
         {"N2", true, 1000, nitrogenConductivity, 0.06},
         {"N2", true, 1500, nitrogenConductivity, 0.09},

@@ -47,6 +47,7 @@ module velkora
     public :: velkora_delete_transport, velkora_transport_count
     public :: velkora_new_hard_sphere_gas, velkora_set_gas_state, velkora_new_gas_transport
     public :: velkora_new_gas_transport_from_parameters, velkora_gas_species_count, velkora_gas_species_name
+    public :: velkora_new_gas_transport_from_mechanism
     ! mechanisms
     public :: velkora_mech_load, velkora_mech_n_species, velkora_mech_n_reactions, velkora_mech_species_name
     public :: velkora_mech_species_index, velkora_mech_species_cp, velkora_mech_species_enthalpy
@@ -296,6 +297,25 @@ contains
             pointers(k) = c_loc(names(k))
         end do
         velkora_new_gas_transport = gastrans_newFromSpecies(int(size(species), c_int), pointers, c_string(model))
+    end function
+
+    !> A kinetic-theory evaluator of a loaded mechanism's species from CHEMKIN
+    !> transport data: the data base file transport_file, or without it the
+    !> mechanism file's own TRANS section; model "mixture-averaged" or
+    !> "multicomponent". Its handle, or a failure value (the reason names the
+    !> file and any species without data).
+    integer(c_int) function velkora_new_gas_transport_from_mechanism(mech, model, transport_file)
+        use, intrinsic :: iso_c_binding, only: c_loc
+        integer(c_int), intent(in) :: mech
+        character(len=*), intent(in) :: model
+        character(len=*), intent(in), optional :: transport_file
+        character(kind=c_char, len=:), allocatable, target :: file
+        if (present(transport_file)) then
+            file = c_string(transport_file)
+            velkora_new_gas_transport_from_mechanism = gastrans_newFromMechanism(mech, c_loc(file), c_string(model))
+        else
+            velkora_new_gas_transport_from_mechanism = gastrans_newFromMechanism(mech, c_null_ptr, c_string(model))
+        end if
     end function
 
     !> A kinetic-theory evaluator from the caller's molecular data, SI units,

@@ -38,6 +38,7 @@ module velkora_c
     public :: trans_getThermalDiffCoeffs, trans_getMixDiffCoeffs, trans_getBinaryDiffCoeffs
     public :: trans_getMultiDiffCoeffs, trans_getMolarFluxes, trans_getMassFluxes, trans_del, trans_cabinetSize
     public :: gastrans_new, gastrans_newFromSpecies, gastrans_newFromParameters, gastrans_setState
+    public :: gastrans_newFromMechanism
     public :: gastrans_nSpecies, gastrans_speciesName
     public :: gas_new, gas_del, gas_cabinetSize, gas_nSpecies, gas_nReactions, gas_setState_TPX
     public :: gas_setState_TPY, gas_setState_TPXArray, gas_setState_TPYArray, gas_setState_HP, gas_setState_SP
@@ -303,6 +304,13 @@ module velkora_c
             import :: c_int, c_ptr, c_char
             integer(c_int), value :: n
             type(c_ptr), intent(in) :: species(*)
+            character(kind=c_char), intent(in) :: model(*)
+        end function
+        integer(c_int) function gastrans_newFromMechanism(mech, transportFile, model) &
+                bind(C, name="gastrans_newFromMechanism")
+            import :: c_int, c_ptr, c_char
+            integer(c_int), value :: mech
+            type(c_ptr), value :: transportFile
             character(kind=c_char), intent(in) :: model(*)
         end function
         integer(c_int) function gastrans_newFromParameters(n, names, molarMass, geometry, wellDepth, diameter, &

@@ -150,6 +150,7 @@ PROTOTYPES = {
     "trans_cabinetSize": (_c_int, []),
     "gastrans_new": (_c_int, [_c_int, _double_p, _double_p, _double_p]),
     "gastrans_newFromSpecies": (_c_int, [_c_int, _char_pp, _c_char_p]),
+    "gastrans_newFromMechanism": (_c_int, [_c_int, _c_char_p, _c_char_p]),
     "gastrans_newFromParameters": (
         _c_int,
         [_c_int, _char_pp, _double_p, _int_p, _double_p, _double_p, _double_p, _double_p, _double_p, _double_p,

@@ -115,6 +115,10 @@ class Mechanism(HandleOwner):
         path: the mechanism file (chem.inp).
         thermo: the thermo file (therm.dat), or None when the mechanism file
             holds all thermo data; entries in the mechanism take precedence.
+        transport: a CHEMKIN transport data base (tran.dat) for the
+            evaluators of GasTransport.from_mechanism(), or None for the
+            mechanism file's own TRANS section. It is read when an evaluator
+            is made.
 
     Raises:
         VelkoraError: a file that cannot be read or is faulty; the message
@@ -122,14 +126,21 @@ class Mechanism(HandleOwner):
             fault.
     """
 
-    __slots__ = ("_species", "_reactions")
+    __slots__ = ("_species", "_reactions", "_transport")
     _what = "mechanism"
 
-    def __init__(self, path: Union[str, os.PathLike], thermo: Optional[Union[str, os.PathLike]] = None) -> None:
+    def __init__(self, path: Union[str, os.PathLike], thermo: Optional[Union[str, os.PathLike]] = None,
+                 transport: Optional[Union[str, os.PathLike]] = None) -> None:
         handle = check(lib.mech_load(os.fsencode(path), None if thermo is None else os.fsencode(thermo)), "mech_load")
         self._own(handle, lib.mech_del)
         self._species = None
         self._reactions = None
+        self._transport = None if transport is None else os.fsencode(transport)
+
+    @property
+    def transport_file(self) -> Optional[str]:
+        """The transport data base given, or None (the file's TRANS section)."""
+        return None if self._transport is None else os.fsdecode(self._transport)
 
     @property
     def n_species(self) -> int:

@@ -11,6 +11,7 @@ from ._errors import check, check_double
 from ._handle import HandleOwner
 from ._library import lib
 from ._text import text
+from .kinetics import Mechanism
 
 _double_p = ctypes.POINTER(ctypes.c_double)
 
@@ -191,6 +192,20 @@ class GasTransport(Transport):
                 *[None if a is None else _pointer(a) for a in optional], model.encode()),
             "gastrans_newFromParameters")
         self.n_species = n
+        self._own(handle, lib.trans_del)
+        return self
+
+    @classmethod
+    def from_mechanism(cls, mechanism: Mechanism, model: str = "mixture-averaged") -> "GasTransport":
+        """An evaluator of a mechanism's species, in its order, from the
+        transport data base given to Mechanism() or, without one, the
+        mechanism file's TRANS section: heat capacities from the species'
+        NASA polynomials, properties from fits in ln T over the species'
+        common temperature range."""
+        self = cls.__new__(cls)
+        handle = check(lib.gastrans_newFromMechanism(mechanism._handle, mechanism._transport, model.encode()),
+                       "gastrans_newFromMechanism")
+        self.n_species = mechanism.n_species
         self._own(handle, lib.trans_del)
         return self
 

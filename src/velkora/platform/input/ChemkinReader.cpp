@@ -14,6 +14,7 @@
 #include "velkora/platform/app/Logger.h"
 #include "velkora/platform/input/ChemkinInput.h"
 #include "velkora/platform/input/ChemkinThermo.h"
+#include "velkora/platform/input/ChemkinTransport.h"
 #include "velkora/platform/kinetics/GasRate.h"
 #include "velkora/platform/thermo/PhysicalConstants.h"
 
@@ -23,7 +24,7 @@ namespace Velkora
 namespace
 {
 
-enum class Section { None, Elements, Species, Thermo, Reactions };
+enum class Section { None, Elements, Species, Thermo, Transport, Reactions };
 
 Section sectionOf(const std::string& word)
 {
@@ -36,6 +37,9 @@ Section sectionOf(const std::string& word)
     }
     if (w == "THER" || w == "THERMO") {
         return Section::Thermo;
+    }
+    if (w == "TRAN" || w == "TRANS" || w == "TRANSPORT") {
+        return Section::Transport;
     }
     if (w == "REAC" || w == "REACTION" || w == "REACTIONS") {
         return Section::Reactions;
@@ -333,6 +337,17 @@ private:
                     section = Section::None;
                     continue;
                 }
+                if (section == Section::Transport) {
+                    for (size_t w = 1; w < words.size(); w++) {
+                        if (upperCase(words[w].text) != "ALL") {
+                            inputError(line, words[w].column,
+                                       fmt::format("unknown word '{}' after {}", words[w].text, words[0].text));
+                        }
+                    }
+                    i = m_transport.read(m_mechLines, i + 1) - 1;
+                    section = Section::None;
+                    continue;
+                }
                 if (section == Section::Reactions) {
                     if (!sawSpecies) {
                         inputError(line, words[0].column, "REACTIONS before SPECIES");
@@ -369,7 +384,7 @@ private:
                 break;
             default:
                 inputError(line, words[0].column,
-                           fmt::format("'{}' outside a section (ELEMENTS, SPECIES, THERMO, REACTIONS)", words[0].text));
+                           fmt::format("'{}' outside a section (ELEMENTS, SPECIES, THERMO, TRANS, REACTIONS)", words[0].text));
             }
         }
     }
@@ -684,7 +699,11 @@ private:
                                                          m_haveThermoFile ? " in " + m_thermoName + " or the mechanism"
                                                                           : " (no thermo file was given)"));
             }
-            set->addSpecies(source->toSpecies(*entry, m_elements));
+            Species species = source->toSpecies(*entry, m_elements);
+            if (const InputLine* transport = m_transport.find(d.name)) {
+                species.transport = ChemkinTransport::parse(*transport);
+            }
+            set->addSpecies(std::move(species));
         }
         if (set->nSpecies() == 0) {
             throw VelkoraError("ChemkinReader::read", "{}: the mechanism declares no species.", m_mechName);
@@ -920,6 +939,7 @@ private:
     std::vector<Declared> m_declared;
     std::unordered_map<std::string, size_t> m_declaredIndex;
     ChemkinThermo m_localThermo, m_fileThermo;
+    ChemkinTransport m_transport; //!< the mechanism's TRANS section
     double m_energy = Calorie / GasConstant; //!< to Ea/R, K
     bool m_molecules = false;
     std::vector<Pending> m_pending;

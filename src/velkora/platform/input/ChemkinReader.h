@@ -24,6 +24,9 @@ namespace Velkora
 //! - SPECIES: names, up to the blanks between them.
 //! - THERMO: entries as in a thermo file (ChemkinThermo); they take
 //!   precedence over the thermo file's.
+//! - TRANS [ALL] (TRAN, TRANSPORT): transport data as in a data base
+//!   (ChemkinTransport); the declared species that have an entry carry its
+//!   parameters (Species::transport), other lines are skipped.
 //! - REACTIONS, optionally followed by units: CAL/MOLE (the default),
 //!   KCAL/MOLE, JOULES/MOLE, KJOULES/MOLE, KELVINS, EVOLTS for activation
 //!   energies; MOLES (the default) or MOLECULES for pre-exponential factors.

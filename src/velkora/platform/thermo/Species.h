@@ -6,24 +6,28 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "velkora/platform/thermo/Elements.h"
 #include "velkora/platform/thermo/NasaPolynomial.h"
+#include "velkora/platform/thermo/TransportParameters.h"
 
 namespace Velkora
 {
 
 //! One species: its name, elemental composition (element index to atoms),
-//! molar mass (kg/mol) and NASA polynomials.
+//! molar mass (kg/mol), NASA polynomials and, where its source gives them,
+//! its transport parameters.
 struct Species
 {
     std::string name;
     std::map<size_t, double> composition;
     double molarMass = 0.0;
     NasaPolynomial thermo;
+    std::optional<TransportParameters> transport;
 };
 
 //! The elements and species of a mechanism, in the order declared, with

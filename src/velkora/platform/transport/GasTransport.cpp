@@ -10,6 +10,7 @@
 #include "velkora/platform/thermo/PhysicalConstants.h"
 #include "velkora/platform/transport/CollisionIntegrals.h"
 #include "velkora/platform/transport/MixingRules.h"
+#include "velkora/platform/numerics/VectorMath.h" // last: kernels
 
 namespace Velkora
 {
@@ -29,8 +30,13 @@ double rotationalCv(int geometry)
     return geometry == 0 ? 0.0 : geometry == 1 ? GasConstant : 1.5 * GasConstant;
 }
 
+// The vibrational (and electronic) molar heat capacity: what the species'
+// NASA polynomials give beyond translation and rotation where it has them.
 double vibrationalCv(const GasSpecies& s, double T)
 {
+    if (s.thermo) {
+        return std::max(0.0, GasConstant * (s.thermo->cp_R(T) - 2.5) - rotationalCv(s.geometry));
+    }
     if (s.fixedCp > 0.0) {
         return std::max(0.0, s.fixedCp - GasConstant - 1.5 * GasConstant - rotationalCv(s.geometry));
     }
@@ -43,6 +49,18 @@ double vibrationalCv(const GasSpecies& s, double T)
         }
     }
     return GasConstant * cv;
+}
+
+// Exponentials of the fits: out[i] = exp(sign * sum_p c[p * n + i] x^(degree - p)).
+VELKORA_KERNEL void evaluateFits(size_t n, int degree, const double* c, double x, double sign, double* out)
+{
+    for (size_t i = 0; i < n; i++) {
+        double v = c[i];
+        for (int p = 1; p <= degree; p++) {
+            v = v * x + c[p * n + i];
+        }
+        out[i] = std::exp(sign * v);
+    }
 }
 
 // Parker's temperature dependence of the rotational collision number.
@@ -62,9 +80,20 @@ void require(bool ok, const char* procedure, size_t k, const std::string& name, 
 } // namespace
 
 GasTransport::GasTransport(std::vector<GasSpecies> species, const std::string& model)
+    : GasTransport(std::move(species), model, 0.0, 0.0)
+{
+}
+
+GasTransport::GasTransport(std::vector<GasSpecies> species, const std::string& model, double fitLow,
+                           double fitHigh)
     : m_species(std::move(species)), m_model(model)
 {
     const char* procedure = "GasTransport::GasTransport";
+    const bool withFits = !(fitLow == 0.0 && fitHigh == 0.0);
+    if (withFits && !(fitLow > 0.0 && fitLow < fitHigh && std::isfinite(fitHigh))) {
+        throw VelkoraError(procedure, "The fits' temperature range must satisfy 0 < low < high, not [{}, {}].",
+                           fitLow, fitHigh);
+    }
     if (m_model != mixtureAveraged && m_model != multicomponent) {
         throw VelkoraError(procedure, "Unknown transport model '{}': use '{}' or '{}'.", model, mixtureAveraged,
                            multicomponent);
@@ -130,7 +159,126 @@ GasTransport::GasTransport(std::vector<GasSpecies> species, const std::string& m
             m_pairs[j * K + k] = p;
         }
     }
-    m_state = compute(300.0, 101325.0, std::vector<double>(K, 1.0 / K));
+    m_massRatio4.resize(K * K);
+    m_wilkeScale.resize(K * K);
+    for (size_t k = 0; k < K; k++) {
+        for (size_t j = 0; j < K; j++) {
+            const double Mk = m_species[k].molarMass, Mj = m_species[j].molarMass;
+            m_massRatio4[k * K + j] = std::pow(Mj / Mk, 0.25);
+            m_wilkeScale[k * K + j] = 1.0 / std::sqrt(8.0 * (1.0 + Mk / Mj));
+        }
+    }
+    if (withFits) {
+        m_fitLow = fitLow;
+        m_fitHigh = fitHigh;
+        makeFits();
+        m_fitted = true;
+    }
+    m_state.T = 300.0;
+    m_state.P = 101325.0;
+    m_state.X.assign(K, 1.0 / K);
+    compute(m_state);
+}
+
+void GasTransport::setFitted(bool fitted)
+{
+    if (fitted && m_fits.empty()) {
+        throw VelkoraError("GasTransport::setFitted", "This evaluator was made without fits.");
+    }
+    m_fitted = fitted;
+    compute(m_state);
+}
+
+void GasTransport::makeFits()
+{
+    // Least squares in x = (ln T - centre) / scale on [-1, 1], from the
+    // theory at 60 temperatures spaced evenly in ln T.
+    const size_t K = nSpecies(), nPairs = K * (K + 1) / 2, n = 3 * K + nPairs;
+    const int D = fitDegree;
+    m_fitCentre = 0.5 * (std::log(m_fitLow) + std::log(m_fitHigh));
+    m_fitScale = 0.5 * (std::log(m_fitHigh) - std::log(m_fitLow));
+    std::vector<double> binaryP(K * K), mu(K), e(K), f(K);
+    auto theory = [&](double T, std::vector<double>& values) {
+        binaryTheory(T, binaryP.data());
+        speciesTheory(T, mu.data(), e.data(), f.data(), binaryP.data());
+        values.resize(n);
+        for (size_t k = 0; k < K; k++) {
+            values[k] = std::log(mu[k]);
+            values[K + k] = std::log(e[k]);
+            values[2 * K + k] = std::log(f[k]);
+        }
+        size_t q = 3 * K;
+        for (size_t j = 0; j < K; j++) {
+            for (size_t k = j; k < K; k++) {
+                values[q++] = std::log(binaryP[j * K + k]);
+            }
+        }
+    };
+    const int samples = 40;
+    std::vector<double> normal((D + 1) * (D + 1), 0.0), rhs((D + 1) * n, 0.0), values;
+    for (int i = 0; i < samples; i++) {
+        const double x = -1.0 + 2.0 * i / (samples - 1);
+        theory(std::exp(m_fitCentre + m_fitScale * x), values);
+        double pw[fitDegree + 1];
+        pw[0] = 1.0;
+        for (int p = 1; p <= D; p++) {
+            pw[p] = pw[p - 1] * x;
+        }
+        for (int a = 0; a <= D; a++) {
+            for (int b = 0; b <= D; b++) {
+                normal[a * (D + 1) + b] += pw[a] * pw[b];
+            }
+            for (size_t v = 0; v < n; v++) {
+                rhs[a * n + v] += pw[a] * values[v];
+            }
+        }
+    }
+    // The normal equations, by Gaussian elimination (x spans [-1, 1]: well
+    // conditioned at this degree), for all fits at once.
+    for (int c = 0; c <= D; c++) {
+        for (int r = c + 1; r <= D; r++) {
+            const double f = normal[r * (D + 1) + c] / normal[c * (D + 1) + c];
+            for (int b = c; b <= D; b++) {
+                normal[r * (D + 1) + b] -= f * normal[c * (D + 1) + b];
+            }
+            for (size_t v = 0; v < n; v++) {
+                rhs[r * n + v] -= f * rhs[c * n + v];
+            }
+        }
+    }
+    std::vector<double> coef((D + 1) * n); // power a of fit v at a * n + v
+    for (int r = D; r >= 0; r--) {
+        for (size_t v = 0; v < n; v++) {
+            double sum = rhs[r * n + v];
+            for (int b = r + 1; b <= D; b++) {
+                sum -= normal[r * (D + 1) + b] * coef[b * n + v];
+            }
+            coef[r * n + v] = sum / normal[r * (D + 1) + r];
+        }
+    }
+    // Highest power first, for Horner's rule.
+    m_fits.resize((D + 1) * n);
+    for (int p = 0; p <= D; p++) {
+        std::copy(&coef[(D - p) * n], &coef[(D - p) * n] + n, &m_fits[p * n]);
+    }
+    // The fits' worst error over the range: of mu_k, lambda_k and D_jk.
+    std::vector<double> fitted(n), lambdaFit(K), lambda(K);
+    m_fitError = 0.0;
+    for (int i = 0; i < 200; i++) {
+        const double x = -1.0 + 2.0 * (i + 0.5) / 200, T = std::exp(m_fitCentre + m_fitScale * x);
+        theory(T, values);
+        evaluateFits(n, D, m_fits.data(), x, 1.0, fitted.data());
+        conductivities(T, mu.data(), e.data(), f.data(), lambda.data());
+        conductivities(T, fitted.data(), &fitted[K], &fitted[2 * K], lambdaFit.data());
+        for (size_t k = 0; k < K; k++) {
+            m_fitError = std::max(m_fitError, std::fabs(lambdaFit[k] / lambda[k] - 1.0));
+        }
+        for (size_t v = 0; v < n; v++) {
+            if (v < K || v >= 3 * K) {
+                m_fitError = std::max(m_fitError, std::fabs(fitted[v] / std::exp(values[v]) - 1.0));
+            }
+        }
+    }
 }
 
 std::string GasTransport::speciesName(size_t k) const
@@ -166,30 +314,55 @@ void GasTransport::setState(double T, double P, const double* X)
     if (!(sum > 0.0)) {
         throw VelkoraError(procedure, "The mole fractions sum to {}; they must sum to a positive number.", sum);
     }
-    std::vector<double> x(X, X + K);
-    for (double& v : x) {
+    m_scratch.T = T;
+    m_scratch.P = P;
+    m_scratch.X.assign(X, X + K);
+    for (double& v : m_scratch.X) {
         v /= sum;
     }
-    m_state = compute(T, P, std::move(x)); // a throw leaves the old state
+    compute(m_scratch); // a throw leaves the old state
+    std::swap(m_state, m_scratch);
 }
 
-GasTransport::State GasTransport::compute(double T, double P, std::vector<double> X) const
+void GasTransport::compute(State& s) const
 {
-    State s;
-    s.T = T;
-    s.P = P;
-    s.X = std::move(X);
     const size_t K = nSpecies();
-    s.Y.resize(K);
+    const double T = s.T, P = s.P;
+    s.meanMass = 0.0;
     for (size_t k = 0; k < K; k++) {
         s.meanMass += s.X[k] * m_species[k].molarMass;
     }
+    s.Y.resize(K);
     for (size_t k = 0; k < K; k++) {
         s.Y[k] = s.X[k] * m_species[k].molarMass / s.meanMass;
     }
-    binaryCoefficients(s);
-    speciesProperties(s);
+    s.mu.resize(K);
+    s.lambda.resize(K);
+    s.binary.resize(K * K);
+    if (m_fitted && T >= m_fitLow && T <= m_fitHigh) {
+        const size_t nPairs = K * (K + 1) / 2, n = 3 * K + nPairs;
+        s.work.resize(n);
+        const double x = (std::log(T) - m_fitCentre) / m_fitScale;
+        evaluateFits(n, fitDegree, m_fits.data(), x, 1.0, s.work.data());
+        std::copy(s.work.begin(), s.work.begin() + K, s.mu.begin());
+        conductivities(T, s.mu.data(), &s.work[K], &s.work[2 * K], s.lambda.data());
+        size_t q = 3 * K;
+        for (size_t j = 0; j < K; j++) {
+            for (size_t k = j; k < K; k++) {
+                s.binary[j * K + k] = s.binary[k * K + j] = s.work[q++] / P;
+            }
+        }
+    } else {
+        binaryTheory(T, s.binary.data());
+        s.work.resize(2 * K);
+        speciesTheory(T, s.mu.data(), s.work.data(), &s.work[K], s.binary.data());
+        conductivities(T, s.mu.data(), s.work.data(), &s.work[K], s.lambda.data());
+        for (double& d : s.binary) {
+            d /= P;
+        }
+    }
     mixtureProperties(s);
+    s.thermalDone = false;
     if (m_model == multicomponent) {
         multicomponentCoefficients(s);
     }
@@ -198,78 +371,102 @@ GasTransport::State GasTransport::compute(double T, double P, std::vector<double
     requireFinite(procedure, s.lambda.data(), K);
     requireFinite(procedure, s.binary.data(), K * K);
     requireFinite(procedure, s.mix.data(), K);
-    requireFinite(procedure, s.thermal.data(), K);
     requireFinite(procedure, s.multi.data(), s.multi.size());
     finiteResult(procedure, s.viscosity);
     finiteResult(procedure, s.conductivity);
-    return s;
 }
 
-void GasTransport::binaryCoefficients(State& s) const
+void GasTransport::binaryTheory(double T, double* binaryP) const
 {
     const size_t K = nSpecies();
-    const double kT = Boltzmann * s.T;
-    s.binary.resize(K * K);
+    const double kT = Boltzmann * T;
     for (size_t j = 0; j < K; j++) {
         for (size_t k = j; k < K; k++) {
             const Pair& p = m_pairs[j * K + k];
-            CollisionIntegrals c = collisionIntegrals(s.T / p.wellDepth, p.delta);
+            CollisionIntegrals c = collisionIntegrals(T / p.wellDepth, p.delta);
             double d = 3.0 / 16.0 * std::sqrt(2.0 * Pi * kT * kT * kT / p.reducedMass) /
-                       (s.P * Pi * p.diameter * p.diameter * c.omega11);
-            s.binary[j * K + k] = s.binary[k * K + j] = d;
+                       (Pi * p.diameter * p.diameter * c.omega11);
+            binaryP[j * K + k] = binaryP[k * K + j] = d;
         }
     }
 }
 
-void GasTransport::speciesProperties(State& s) const
+void GasTransport::speciesTheory(double T, double* muOut, double* eOut, double* fOut, const double* binaryP) const
 {
     const size_t K = nSpecies();
-    const double kT = Boltzmann * s.T;
-    s.mu.resize(K);
-    s.lambda.resize(K);
+    const double kT = Boltzmann * T;
     for (size_t k = 0; k < K; k++) {
         const GasSpecies& sp = m_species[k];
         const Pair& self = m_pairs[k * K + k];
-        CollisionIntegrals c = collisionIntegrals(s.T / self.wellDepth, self.delta);
+        CollisionIntegrals c = collisionIntegrals(T / self.wellDepth, self.delta);
         const double m = sp.molarMass / Avogadro;
         const double mu = 5.0 / 16.0 * std::sqrt(Pi * m * kT) / (Pi * self.diameter * self.diameter * c.omega22);
-        s.mu[k] = mu;
-        // Mason and Monchick: the internal energy travels with the
-        // diffusing molecules and relaxes to translation in collisions.
-        const double rhoD = m * s.P / kT * s.binary[k * K + k] / mu; // rho D_kk / mu, independent of P
+        muOut[k] = mu;
+        // Warnatz: the internal energy travels with the diffusing molecules
+        // and relaxes to translation in collisions.
+        const double rhoD = m / kT * binaryP[k * K + k] / mu; // rho D_kk / mu, independent of P
         const double cvTrans = 1.5 * GasConstant;
         const double cvRot = rotationalCv(sp.geometry);
-        const double cvVib = vibrationalCv(sp, s.T);
-        const double zrot = sp.rotationalRelaxation * parker(sp.wellDepth, 298.0) / parker(sp.wellDepth, s.T);
+        const double zrot = sp.rotationalRelaxation * parker(sp.wellDepth, 298.0) / parker(sp.wellDepth, T);
         const double A = 2.5 - rhoD;
         const double B = zrot + 2.0 / Pi * (5.0 / 3.0 * cvRot / GasConstant + rhoD);
         const double fTrans = 2.5 * (1.0 - 2.0 / Pi * cvRot / cvTrans * A / B);
         const double fRot = rhoD * (1.0 + 2.0 / Pi * A / B);
-        const double fVib = rhoD;
-        s.lambda[k] = mu / sp.molarMass * (fTrans * cvTrans + fRot * cvRot + fVib * cvVib);
+        eOut[k] = fTrans * cvTrans + fRot * cvRot;
+        fOut[k] = rhoD; // f_vib
+    }
+}
+
+void GasTransport::conductivities(double T, const double* mu, const double* e, const double* f, double* lambda) const
+{
+    for (size_t k = 0; k < nSpecies(); k++) {
+        const GasSpecies& sp = m_species[k];
+        lambda[k] = mu[k] / sp.molarMass * (e[k] + f[k] * vibrationalCv(sp, T));
     }
 }
 
 void GasTransport::mixtureProperties(State& s) const
 {
     const size_t K = nSpecies();
-    // Wilke's rule for the viscosity; the combination average for the conductivity.
-    std::vector<double> M(K);
+    // Wilke's rule for the viscosity (wilkeAverage() with the factors of the
+    // molar masses kept); the Mathur-Saxena average for the conductivity.
+    s.work.resize(2 * K);
+    double* root = s.work.data();   // sqrt(mu_k)
+    double* inverse = root + K;     // 1 / sqrt(mu_k)
     double sumXl = 0.0, sumXoverL = 0.0;
     for (size_t k = 0; k < K; k++) {
-        M[k] = m_species[k].molarMass;
+        root[k] = std::sqrt(s.mu[k]);
+        inverse[k] = 1.0 / root[k];
         sumXl += s.X[k] * s.lambda[k];
         sumXoverL += s.X[k] / s.lambda[k];
     }
-    s.viscosity = wilkeAverage(K, s.X.data(), s.mu.data(), s.mu.data(), M.data());
+    double viscosity = 0.0;
+    for (size_t k = 0; k < K; k++) {
+        if (s.X[k] == 0.0) {
+            continue;
+        }
+        const double* ratio = &m_massRatio4[k * K];
+        const double* scale = &m_wilkeScale[k * K];
+        double denominator = 0.0;
+        for (size_t j = 0; j < K; j++) {
+            const double f = 1.0 + root[k] * inverse[j] * ratio[j];
+            denominator += s.X[j] * f * f * scale[j];
+        }
+        viscosity += s.X[k] * s.mu[k] / denominator;
+    }
+    s.viscosity = viscosity;
     s.conductivity = 0.5 * (sumXl + 1.0 / sumXoverL);
 
     // Mixture-averaged diffusion; self-diffusion for a pure species.
     s.mix.resize(K);
     mixtureAveragedDiffusion(K, s.X.data(), s.Y.data(), s.binary.data(), s.mix.data());
+}
 
+void GasTransport::thermalDiffusion(State& s) const
+{
     // Thermal diffusion of the light species: the first-order thermal
     // diffusion ratio Theta_k = sum_j theta_kj X_k X_j.
+    const size_t K = nSpecies();
     s.thermal.assign(K, 0.0);
     const double rho = s.P * s.meanMass / (GasConstant * s.T);
     for (size_t k = 0; k < K; k++) {
@@ -279,7 +476,7 @@ void GasTransport::mixtureProperties(State& s) const
         }
         double theta = 0.0;
         for (size_t j = 0; j < K; j++) {
-            if (j == k) {
+            if (j == k || s.X[j] == 0.0) {
                 continue;
             }
             const Pair& p = m_pairs[j * K + k];
@@ -290,6 +487,8 @@ void GasTransport::mixtureProperties(State& s) const
         }
         s.thermal[k] = rho * Mk / s.meanMass * s.mix[k] * theta;
     }
+    requireFinite("GasTransport::getThermalDiffCoeffs", s.thermal.data(), K);
+    s.thermalDone = true;
 }
 
 void GasTransport::multicomponentCoefficients(State& s) const
@@ -369,6 +568,9 @@ void GasTransport::getSpeciesViscosities(double* visc)
 void GasTransport::getThermalDiffCoeffs(double* dt)
 {
     requireOutput("GasTransport::getThermalDiffCoeffs", dt);
+    if (!m_state.thermalDone) {
+        thermalDiffusion(m_state);
+    }
     std::copy(m_state.thermal.begin(), m_state.thermal.end(), dt);
 }
 
@@ -447,6 +649,44 @@ void GasTransport::massFluxes(const std::string& procedure, const double* X1, co
         }
     }
     requireFinite(procedure.c_str(), j.data(), K);
+}
+
+std::shared_ptr<GasTransport> newGasTransport(const SpeciesSet& species,
+                                              const std::vector<TransportParameters>& parameters,
+                                              const std::string& model)
+{
+    if (parameters.size() != species.nSpecies()) {
+        throw VelkoraError("newGasTransport", "{} sets of transport parameters for {} species.", parameters.size(),
+                           species.nSpecies());
+    }
+    std::vector<GasSpecies> list;
+    double low = 0.0, high = HUGE_VAL;
+    for (size_t k = 0; k < species.nSpecies(); k++) {
+        const Species& sp = species.species(k);
+        const TransportParameters& p = parameters[k];
+        GasSpecies g;
+        g.name = sp.name;
+        g.molarMass = sp.molarMass;
+        g.geometry = p.geometry;
+        g.wellDepth = p.wellDepth;
+        g.diameter = p.diameter;
+        g.dipole = p.dipole;
+        g.polarizability = p.polarizability;
+        g.rotationalRelaxation = p.rotationalRelaxation;
+        g.thermo = sp.thermo;
+        low = std::max(low, sp.thermo.minTemp());
+        high = std::min(high, sp.thermo.maxTemp());
+        list.push_back(std::move(g));
+    }
+    if (!(low < high)) { // species without a common range: fit over the widest
+        low = HUGE_VAL;
+        high = 0.0;
+        for (const Species& sp : species.allSpecies()) {
+            low = std::min(low, sp.thermo.minTemp());
+            high = std::max(high, sp.thermo.maxTemp());
+        }
+    }
+    return std::make_shared<GasTransport>(std::move(list), model, low, high);
 }
 
 } // namespace Velkora

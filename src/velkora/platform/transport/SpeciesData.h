@@ -3,8 +3,11 @@
 #ifndef VELKORA_PLATFORM_TRANSPORT_SPECIESDATA_H
 #define VELKORA_PLATFORM_TRANSPORT_SPECIESDATA_H
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "velkora/platform/thermo/NasaPolynomial.h"
 
 namespace Velkora
 {
@@ -26,6 +29,9 @@ struct GasSpecies
     //! A constant molar heat capacity cp, J/mol/K, that replaces the one
     //! computed from geometry and vibrations; 0 for none.
     double fixedCp = 0.0;
+    //! The species' NASA polynomials: where given, the heat capacity comes
+    //! from them (and neither `vibrations` nor `fixedCp` is used).
+    std::optional<NasaPolynomial> thermo;
 };
 
 //! The species the library carries data for, by name ("N2", "H2O", ...);

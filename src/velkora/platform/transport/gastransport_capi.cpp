@@ -7,6 +7,8 @@
 #include "velkora/interface/handleAllExceptions.h"
 #include "velkora/interface/registries.h"
 #include "velkora/interface/stringResult.h"
+#include "velkora/platform/input/ChemkinTransport.h"
+#include "velkora/platform/kinetics/Mechanism.h"
 #include "velkora/platform/thermo/PhysicalConstants.h"
 #include "velkora/platform/transport/GasTransport.h"
 #include "velkora/platform/transport/HardSphereGas.h"
@@ -68,6 +70,21 @@ int gastrans_new(int n, const double* molarMass, const double* diameter, const d
         auto gas = std::make_shared<HardSphereGas>(std::vector<double>(molarMass, molarMass + n),
                                                    std::vector<double>(diameter, diameter + n), cp);
         return Cabinet<Transport>::add(gas);
+    } catch (...) {
+        return handleAllExceptions(-1, -999);
+    }
+}
+
+int gastrans_newFromMechanism(int mech, const char* transportFile, const char* model)
+{
+    try {
+        const char* procedure = "gastrans_newFromMechanism";
+        const std::string modelName = requireText(procedure, "model", model);
+        std::shared_ptr<const Mechanism> m = Cabinet<Mechanism>::at(mech);
+        const SpeciesSet& species = m->speciesSet();
+        std::vector<TransportParameters> parameters = transportFile ? readTransportData(transportFile, species)
+                                                                    : transportDataOf(species, m->source());
+        return Cabinet<Transport>::add(newGasTransport(species, parameters, modelName));
     } catch (...) {
         return handleAllExceptions(-1, -999);
     }

@@ -73,6 +73,24 @@ VELKORA_EXPORT int gastrans_newFromParameters(int n, const char* const* names, c
                                const double* polarizability, const double* rotRelax, const double* molarCp,
                                const char* model);
 
+/** Creates a kinetic-theory evaluator of the species of a loaded mechanism,
+ *  from CHEMKIN transport data: a data base file (its lines for species the
+ *  mechanism lacks, and free text, are skipped) or the mechanism file's own
+ *  TRANS section. Heat capacities come from the species' NASA polynomials;
+ *  viscosities, conductivities and binary diffusion coefficients from fits
+ *  in ln T over the temperatures where every species has thermo data, the
+ *  theory outside them. It starts at 300 K, 101325 Pa and equal mole
+ *  fractions; its species are the mechanism's, in its order.
+ *  @param mech           a mechanism handle (mech_load())
+ *  @param transportFile  path of a transport data base; NULL for the
+ *                        mechanism file's TRANS section
+ *  @param model          "mixture-averaged" or "multicomponent"; not NULL
+ *  @return the evaluator handle; -1 for a bad mechanism handle, a file that
+ *          cannot be read, a faulty entry (file, line and column), species
+ *          without data (the message names the file and lists them) or an
+ *          unknown model, -999 for any other failure */
+VELKORA_EXPORT int gastrans_newFromMechanism(int mech, const char* transportFile, const char* model);
+
 /** Sets the state of a gas evaluator: hard-sphere or kinetic theory.
  *  @param handle  an evaluator handle from a gastrans_new* function
  *  @param T       temperature, K: from 1e-2 to 1e6 for the hard-sphere gas,
