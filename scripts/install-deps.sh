@@ -11,7 +11,7 @@ set -eu
 library="cmake g++ make pkg-config libfmt-dev libsundials-dev libsuitesparse-dev"
 python="python3 python3-numpy"
 need_demo="$library gfortran $python python3-matplotlib python3-tqdm"
-need_test="$library gfortran libgtest-dev $python python3-pytest python3-matplotlib python3-tqdm python3-mpi4py openmpi-bin python3-pip python3-venv python3-setuptools python3-wheel"
+need_test="$library gfortran libgtest-dev $python python3-pytest python3-matplotlib python3-tqdm python3-mpi4py openmpi-bin python3-pip python3-venv python3-setuptools python3-wheel python3-iapws"
 # PETSc and OpenFOAM are peers in the comparisons only; the library never links them.
 need_bench="$library libbenchmark-dev libpetsc-real-dev openfoam $python"
 need_docs="doxygen"

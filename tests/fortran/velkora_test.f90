@@ -5,7 +5,10 @@ program velkora_test
     use velkora
     implicit none
     integer :: failures = 0
-    integer(c_int) :: rxn, reactor, net, gas, gas2, status, handles(1)
+    integer(c_int) :: rxn, reactor, net, gas, gas2, status, handles(1), mech
+    real(c_double) :: air(13)
+    character(len=1024) :: folder
+    integer :: length
     real(c_double) :: t, a, exact, mu, d(1), d2(2), binary(2, 2)
     real(c_double), parameter :: k = 0.5_c_double, a0 = 2.0_c_double, pi = 3.14159265358979323846_c_double
     real(c_double), parameter :: kb = 1.380649e-23_c_double, na = 6.02214076e23_c_double
@@ -109,6 +112,27 @@ program velkora_test
     call check(velkora_set_gas_state(gas2, 1000.0_c_double, 101325.0_c_double, [1.0_c_double]) == 0, "its state")
     call check(abs(velkora_viscosity(gas2) / velkora_viscosity(gas) - 1.0_c_double) < 1e-12_c_double, &
                "the same viscosity as the shipped N2")
+
+    ! The species of a mechanism, from the transport data in its own file
+    ! (the Burke mechanism the repository ships; VELKORA_DATA_DIR names its
+    ! folder): air at 300 K, 18.5 micro Pa s; a data base without helium is
+    ! refused naming it.
+    call get_environment_variable("VELKORA_DATA_DIR", folder, status=length)
+    mech = velkora_mech_load(trim(folder)//"/burke2011-h2.inp")
+    call check(mech >= 0, "the Burke mechanism")
+    gas = velkora_new_gas_transport_from_mechanism(mech, "mixture-averaged")
+    call check(gas >= 0, "evaluator of the mechanism's species")
+    call check(velkora_gas_species_count(gas) == 13, "its 13 species")
+    air(:) = 0.0_c_double
+    air(velkora_mech_species_index(mech, "N2")) = 0.79_c_double
+    air(velkora_mech_species_index(mech, "O2")) = 0.21_c_double
+    call check(velkora_set_gas_state(gas, 300.0_c_double, 101325.0_c_double, air) == 0, "air")
+    call check(abs(velkora_viscosity(gas) / 18.5e-6_c_double - 1.0_c_double) < 0.03_c_double, "air's viscosity")
+    call check(velkora_new_gas_transport_from_mechanism(mech, "mixture-averaged", &
+                                                        trim(folder)//"/gri30-tran.dat") == VELKORA_ERROR, &
+               "a data base without helium")
+    text = velkora_last_error()
+    call check(index(text, "no transport data for 1 of the 13 species: HE.") > 0, "names helium: "//text)
 
     deallocate (text) ! the main program's variables leave no frame to find them in at exit
     if (failures == 0) then

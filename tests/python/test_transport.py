@@ -1,4 +1,5 @@
 import math
+import os
 
 import numpy as np
 import pytest
@@ -76,3 +77,47 @@ def test_kinetic_theory_from_parameters_matches_the_shipped_data():
     with pytest.raises(velkora.VelkoraError) as caught:
         velkora.GasTransport(["N2", "XY"])
     assert str(caught.value) == "gastrans_newFromSpecies: Species 1: no data for 'XY'."
+
+
+SHIPPED = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "data")
+CHEMISTRY = os.environ.get("VELKORA_CHEMISTRY_DATA", "")
+
+
+def test_an_evaluator_of_a_mechanisms_species_from_its_own_transport_section():
+    burke = velkora.Mechanism(os.path.join(SHIPPED, "burke2011-h2.inp"))
+    assert burke.transport_file is None
+    with velkora.GasTransport.from_mechanism(burke) as gas:
+        assert gas.species == burke.species
+        X = np.zeros(burke.n_species)
+        X[burke.species_index("H2O")] = 1.0
+        # Steam against IAPWS's dilute-gas viscosity as python3-iapws (an
+        # independent program) computes it: within 1 % at 600 K.
+        iapws = pytest.importorskip("iapws._iapws")
+        gas.set_state(600.0, 101325.0, X)
+        assert gas.viscosity == pytest.approx(iapws._Viscosity(1e-8, 600.0), rel=0.01)
+        assert gas.mix_diff_coeffs.shape == (burke.n_species,)
+
+
+def test_a_data_base_without_a_species_is_refused_naming_the_file_and_the_species():
+    database = os.path.join(SHIPPED, "gri30-tran.dat")
+    burke = velkora.Mechanism(os.path.join(SHIPPED, "burke2011-h2.inp"), transport=database)
+    with pytest.raises(velkora.VelkoraError) as error:
+        velkora.GasTransport.from_mechanism(burke)
+    assert str(error.value).endswith(f"{database}: no transport data for 1 of the 13 species: HE.")
+
+
+def test_gri_mech_from_its_data_base():
+    path = os.path.join(CHEMISTRY, "gri", "chemkin")
+    if not CHEMISTRY or not os.path.exists(os.path.join(path, "chem.inp")):
+        if os.environ.get("VELKORA_REQUIRE_CHEMISTRY_DATA"):
+            pytest.fail("no reference data for the case gri (scripts/fetch-chemistry.sh)")
+        pytest.skip("no reference data (scripts/fetch-chemistry.sh)")
+    gri = velkora.Mechanism(os.path.join(path, "chem.inp"), os.path.join(path, "therm.dat"),
+                            transport=os.path.join(SHIPPED, "gri30-tran.dat"))
+    gas = velkora.GasTransport.from_mechanism(gri, "multicomponent")
+    X = np.zeros(gri.n_species)
+    X[gri.species_index("N2")], X[gri.species_index("O2")] = 0.79, 0.21
+    gas.set_state(300.0, 101325.0, X)
+    # Air at 300 K: 18.5 micro Pa s (Lemmon and Jacobsen 2004: 18.54).
+    assert gas.viscosity == pytest.approx(18.54e-6, rel=0.02)
+    assert gas.multi_diff_coeffs.shape == (gri.n_species, gri.n_species)
