@@ -49,10 +49,8 @@ double NasaPolynomial::g_RT(const double* t) const
 
 double NasaPolynomial::cp_R(double T) const
 {
-    double t[6], cp, h, s;
-    powers(T, t);
-    evaluate(t, cp, h, s);
-    return cp;
+    const Coefficients& a = range(T);
+    return a[0] + T * (a[1] + T * (a[2] + T * (a[3] + T * a[4])));
 }
 
 double NasaPolynomial::h_RT(double T) const

@@ -51,16 +51,44 @@ double vibrationalCv(const GasSpecies& s, double T)
     return GasConstant * cv;
 }
 
-// Exponentials of the fits: out[i] = exp(sign * sum_p c[p * n + i] x^(degree - p)).
-VELKORA_KERNEL void evaluateFits(size_t n, int degree, const double* c, double x, double sign, double* out)
+// Exponentials of the fits: out[i] = exp(sign * sum_p c[p * stride + i]
+// x^(fitDegree - p)), for i < n; the degree fixed, so that the loop over the
+// fits vectorizes with the exponential.
+VELKORA_KERNEL void evaluateFits(size_t n, size_t stride, const double* c, double x, double sign, double* out)
 {
+    constexpr int degree = GasTransport::fitDegree;
     for (size_t i = 0; i < n; i++) {
         double v = c[i];
         for (int p = 1; p <= degree; p++) {
-            v = v * x + c[p * n + i];
+            v = v * x + c[p * stride + i];
         }
         out[i] = std::exp(sign * v);
     }
+}
+
+// Wilke's rule: sum_k X_k mu_k / sum_j X_j Phi_kj, Phi_kj = (1 + root_k
+// inverse_j ratio_kj)^2 scale_kj.
+VELKORA_KERNEL double wilkeKernel(size_t K, const double* __restrict X, const double* __restrict mu,
+                                  const double* __restrict root, const double* __restrict inverse,
+                                  const double* __restrict ratio, const double* __restrict scale)
+{
+    double viscosity = 0.0;
+    for (size_t k = 0; k < K; k++) {
+        if (X[k] == 0.0) {
+            continue;
+        }
+        const double* r = ratio + k * K;
+        const double* w = scale + k * K;
+        const double rk = root[k];
+        double denominator = 0.0;
+#pragma omp simd reduction(+ : denominator)
+        for (size_t j = 0; j < K; j++) {
+            const double f = 1.0 + rk * inverse[j] * r[j];
+            denominator += X[j] * f * f * w[j];
+        }
+        viscosity += X[k] * mu[k] / denominator;
+    }
+    return viscosity;
 }
 
 // Parker's temperature dependence of the rotational collision number.
@@ -267,7 +295,7 @@ void GasTransport::makeFits()
     for (int i = 0; i < 200; i++) {
         const double x = -1.0 + 2.0 * (i + 0.5) / 200, T = std::exp(m_fitCentre + m_fitScale * x);
         theory(T, values);
-        evaluateFits(n, D, m_fits.data(), x, 1.0, fitted.data());
+        evaluateFits(n, n, m_fits.data(), x, 1.0, fitted.data());
         conductivities(T, mu.data(), e.data(), f.data(), lambda.data());
         conductivities(T, fitted.data(), &fitted[K], &fitted[2 * K], lambdaFit.data());
         for (size_t k = 0; k < K; k++) {
@@ -327,7 +355,7 @@ void GasTransport::setState(double T, double P, const double* X)
 void GasTransport::compute(State& s) const
 {
     const size_t K = nSpecies();
-    const double T = s.T, P = s.P;
+    const double T = s.T;
     s.meanMass = 0.0;
     for (size_t k = 0; k < K; k++) {
         s.meanMass += s.X[k] * m_species[k].molarMass;
@@ -338,42 +366,61 @@ void GasTransport::compute(State& s) const
     }
     s.mu.resize(K);
     s.lambda.resize(K);
-    s.binary.resize(K * K);
+    const size_t nPairs = K * (K + 1) / 2;
+    s.inverseBinary.resize(nPairs);
     if (m_fitted && T >= m_fitLow && T <= m_fitHigh) {
-        const size_t nPairs = K * (K + 1) / 2, n = 3 * K + nPairs;
-        s.work.resize(n);
+        // Species fits give exp(+fit), pair fits 1 / (D_jk P) = exp(-fit).
+        const size_t n = 3 * K + nPairs;
+        s.work.resize(3 * K);
         const double x = (std::log(T) - m_fitCentre) / m_fitScale;
-        evaluateFits(n, fitDegree, m_fits.data(), x, 1.0, s.work.data());
+        evaluateFits(3 * K, n, m_fits.data(), x, 1.0, s.work.data());
+        evaluateFits(nPairs, n, m_fits.data() + 3 * K, x, -1.0, s.inverseBinary.data());
         std::copy(s.work.begin(), s.work.begin() + K, s.mu.begin());
         conductivities(T, s.mu.data(), &s.work[K], &s.work[2 * K], s.lambda.data());
-        size_t q = 3 * K;
-        for (size_t j = 0; j < K; j++) {
-            for (size_t k = j; k < K; k++) {
-                s.binary[j * K + k] = s.binary[k * K + j] = s.work[q++] / P;
-            }
-        }
     } else {
+        s.binary.resize(K * K);
         binaryTheory(T, s.binary.data());
         s.work.resize(2 * K);
         speciesTheory(T, s.mu.data(), s.work.data(), &s.work[K], s.binary.data());
         conductivities(T, s.mu.data(), s.work.data(), &s.work[K], s.lambda.data());
-        for (double& d : s.binary) {
-            d /= P;
+        size_t q = 0;
+        for (size_t j = 0; j < K; j++) {
+            for (size_t k = j; k < K; k++) {
+                s.inverseBinary[q++] = 1.0 / s.binary[j * K + k];
+            }
         }
     }
+    s.binaryDone = false;
     mixtureProperties(s);
     s.thermalDone = false;
     if (m_model == multicomponent) {
         multicomponentCoefficients(s);
     }
+    // Everything else follows from these: a value that is not finite in a
+    // fit or a binary coefficient shows in them.
     const char* procedure = "GasTransport::setState";
     requireFinite(procedure, s.mu.data(), K);
     requireFinite(procedure, s.lambda.data(), K);
-    requireFinite(procedure, s.binary.data(), K * K);
     requireFinite(procedure, s.mix.data(), K);
     requireFinite(procedure, s.multi.data(), s.multi.size());
     finiteResult(procedure, s.viscosity);
     finiteResult(procedure, s.conductivity);
+}
+
+void GasTransport::binaryCoefficients(State& s) const
+{
+    if (!s.binaryDone) {
+        const size_t K = nSpecies();
+        s.binary.resize(K * K);
+        size_t q = 0;
+        for (size_t j = 0; j < K; j++) {
+            for (size_t k = j; k < K; k++) {
+                s.binary[j * K + k] = s.binary[k * K + j] = 1.0 / (s.P * s.inverseBinary[q++]);
+            }
+        }
+        requireFinite("GasTransport::getBinaryDiffCoeffs", s.binary.data(), s.binary.size());
+        s.binaryDone = true;
+    }
 }
 
 void GasTransport::binaryTheory(double T, double* binaryP) const
@@ -440,26 +487,12 @@ void GasTransport::mixtureProperties(State& s) const
         sumXl += s.X[k] * s.lambda[k];
         sumXoverL += s.X[k] / s.lambda[k];
     }
-    double viscosity = 0.0;
-    for (size_t k = 0; k < K; k++) {
-        if (s.X[k] == 0.0) {
-            continue;
-        }
-        const double* ratio = &m_massRatio4[k * K];
-        const double* scale = &m_wilkeScale[k * K];
-        double denominator = 0.0;
-        for (size_t j = 0; j < K; j++) {
-            const double f = 1.0 + root[k] * inverse[j] * ratio[j];
-            denominator += s.X[j] * f * f * scale[j];
-        }
-        viscosity += s.X[k] * s.mu[k] / denominator;
-    }
-    s.viscosity = viscosity;
+    s.viscosity = wilkeKernel(K, s.X.data(), s.mu.data(), root, inverse, m_massRatio4.data(), m_wilkeScale.data());
     s.conductivity = 0.5 * (sumXl + 1.0 / sumXoverL);
 
     // Mixture-averaged diffusion; self-diffusion for a pure species.
     s.mix.resize(K);
-    mixtureAveragedDiffusion(K, s.X.data(), s.Y.data(), s.binary.data(), s.mix.data());
+    mixtureAveragedDiffusionPacked(K, s.X.data(), s.Y.data(), s.inverseBinary.data(), s.P, s.mix.data());
 }
 
 void GasTransport::thermalDiffusion(State& s) const
@@ -519,7 +552,8 @@ void GasTransport::multicomponentCoefficients(State& s) const
     for (size_t i = 0; i < K; i++) {
         for (size_t j = 0; j < K; j++) {
             if (i != j) {
-                double b = X[i] * X[j] / s.binary[i * K + j];
+                const size_t a = std::min(i, j), c = std::max(i, j);
+                double b = X[i] * X[j] * s.P * s.inverseBinary[a * K - a * (a - 1) / 2 + (c - a)];
                 A[j * K + i] = b;
                 A[i * K + i] -= b;
             }
@@ -598,6 +632,7 @@ void copyMatrix(const char* procedure, const std::vector<double>& m, size_t K, s
 
 void GasTransport::getBinaryDiffCoeffs(size_t ld, double* d)
 {
+    binaryCoefficients(m_state);
     copyMatrix("GasTransport::getBinaryDiffCoeffs", m_state.binary, nSpecies(), ld, d);
 }
 

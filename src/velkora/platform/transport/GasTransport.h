@@ -62,7 +62,8 @@ namespace Velkora
 //! everywhere, to check the fits (fitError()).
 //!
 //! Everything that depends on the state is computed once by setState(),
-//! the thermal-diffusion coefficients on their first request after it;
+//! the binary and thermal-diffusion coefficients on their first request
+//! after it;
 //! property calls read it. Trace species (mole fraction below 1e-12) are
 //! taken at that floor where a mole fraction divides.
 class GasTransport : public GasMixtureTransport
@@ -131,10 +132,13 @@ private:
     {
         double T = 0.0, P = 0.0, meanMass = 0.0;
         std::vector<double> X, Y;
-        std::vector<double> mu, lambda, binary, mix, thermal, multi;
+        std::vector<double> mu, lambda, mix, thermal, multi;
+        //! 1 / (D_jk P) for k >= j, row by row (the upper triangle packed)
+        std::vector<double> inverseBinary;
+        std::vector<double> binary; //!< D_jk, on request: from inverseBinary
         std::vector<double> work;
         double viscosity = 0.0, conductivity = 0.0;
-        bool thermalDone = false;
+        bool thermalDone = false, binaryDone = false;
     };
     //! Computes the state into `s` (X already normalised in s.X).
     void compute(State& s) const;
@@ -147,6 +151,7 @@ private:
     void conductivities(double T, const double* mu, const double* e, const double* f, double* lambda) const;
     void binaryTheory(double T, double* binaryP) const;
     void mixtureProperties(State& s) const;
+    void binaryCoefficients(State& s) const;
     void thermalDiffusion(State& s) const;
     void multicomponentCoefficients(State& s) const;
     void makeFits();

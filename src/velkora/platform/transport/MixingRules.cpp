@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "velkora/platform/numerics/VectorMath.h" // last: kernels
+
 namespace Velkora
 {
 
@@ -32,6 +34,33 @@ void mixtureAveragedDiffusion(size_t n, const double* X, const double* Y, const 
             }
         }
         d[k] = sum > 0.0 ? (1.0 - Y[k]) / sum : binary[k * n + k];
+    }
+}
+
+VELKORA_KERNEL void mixtureAveragedDiffusionPacked(size_t n, const double* __restrict X, const double* Y,
+                                    const double* __restrict packed, double scale, double* __restrict d)
+{
+    // sum_k = sum_{j != k} X_j / D_jk, each pair adding to both of its sums.
+    for (size_t k = 0; k < n; k++) {
+        d[k] = 0.0;
+    }
+    const double* row = packed; // row j: k = j, ..., n - 1
+    for (size_t j = 0; j < n; j++) {
+        const double xj = X[j];
+        double own = 0.0;
+#pragma omp simd reduction(+ : own)
+        for (size_t k = j + 1; k < n; k++) {
+            d[k] += xj * row[k - j];
+            own += X[k] * row[k - j];
+        }
+        d[j] += own;
+        row += n - j;
+    }
+    row = packed;
+    for (size_t k = 0; k < n; k++) {
+        const double sum = scale * d[k];
+        d[k] = sum > 0.0 ? (1.0 - Y[k]) / sum : 1.0 / (scale * row[0]); // pure: self-diffusion
+        row += n - k;
     }
 }
 

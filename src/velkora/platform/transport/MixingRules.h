@@ -25,6 +25,12 @@ double wilkeAverage(size_t n, const double* X, const double* v, const double* mu
 //! species (the sum 0) the self-diffusion coefficient D_kk.
 void mixtureAveragedDiffusion(size_t n, const double* X, const double* Y, const double* binary, double* d);
 
+//! The same from the inverse binary coefficients as the symmetric matrix's
+//! upper triangle packed row by row, 1/D_jk = scale packed[...] for k >= j:
+//! a product per pair, each pair once.
+void mixtureAveragedDiffusionPacked(size_t n, const double* X, const double* Y, const double* packed, double scale,
+                                    double* d);
+
 } // namespace Velkora
 
 #endif
