@@ -37,8 +37,11 @@ void mixtureAveragedDiffusion(size_t n, const double* X, const double* Y, const 
     }
 }
 
-VELKORA_KERNEL void mixtureAveragedDiffusionPacked(size_t n, const double* __restrict X, const double* Y,
-                                    const double* __restrict packed, double scale, double* __restrict d)
+namespace
+{
+// Kept inside this file: a cloned function's resolver would be exported.
+VELKORA_KERNEL void packedKernel(size_t n, const double* __restrict X, const double* Y,
+                                  const double* __restrict packed, double scale, double* __restrict d)
 {
     // sum_k = sum_{j != k} X_j / D_jk, each pair adding to both of its sums.
     for (size_t k = 0; k < n; k++) {
@@ -62,6 +65,13 @@ VELKORA_KERNEL void mixtureAveragedDiffusionPacked(size_t n, const double* __res
         d[k] = sum > 0.0 ? (1.0 - Y[k]) / sum : 1.0 / (scale * row[0]); // pure: self-diffusion
         row += n - k;
     }
+}
+} // namespace
+
+void mixtureAveragedDiffusionPacked(size_t n, const double* X, const double* Y, const double* packed, double scale,
+                                    double* d)
+{
+    packedKernel(n, X, Y, packed, scale, d);
 }
 
 } // namespace Velkora
