@@ -303,6 +303,12 @@ const std::string& mechanismPath()
     return path;
 }
 
+const std::string& transportPath()
+{
+    static const std::string path = "/tmp/capi_fuzz_" + std::to_string(getpid()) + ".tran";
+    return path;
+}
+
 const std::string& thermoPath()
 {
     static const std::string path = "/tmp/capi_fuzz_" + std::to_string(getpid()) + ".dat";
@@ -333,7 +339,7 @@ void run(FuzzInput& in, Session& s)
         AppVersion, AppLogWriter, GasFromSpecies, GasFromParameters, GasNSpecies, GasSpeciesName, MechLoad,
         MechNSpecies, MechNReactions, MechSpeciesName, MechSpeciesIndex, MechThermo, MechReaction, MechDel,
         MechSize, GasReactorNew, GasReactorState, GasReactorFraction, GasReactorSensitivities, MixNew, MixSetState,
-        MixSetPair, MixPhi, MixEquilibrate, MixProperty, MixArray, MixDel, OpCount
+        MixSetPair, MixPhi, MixEquilibrate, MixProperty, MixArray, MixDel, GasFromMechanism, OpCount
     };
     int op = in.byte() % OpCount;
     callCount++;
@@ -706,6 +712,40 @@ void run(FuzzInput& in, Session& s)
         if (h >= 0) {
             s.evaluators.push_back(h);
             s.species[h] = count;
+        }
+        break;
+    }
+    case GasFromMechanism: {
+        // Transport data of the toy species, as they are or fuzzed, from a
+        // file or from none (the toy mechanism has no TRANS section, but a
+        // fuzzed one may).
+        int h = in.handle(s.mechanisms, mechSlots);
+        std::string text = "TRANS ALL\n";
+        for (const Velkora::testing::ToySpecies& sp : Velkora::testing::toySpecies()) {
+            text += std::string(sp.name) + " 1 100.0 3.5 0.0 1.5 4.0\n";
+        }
+        text += "END\n";
+        const int mode = in.byte() % 4;
+        const size_t pos = static_cast<size_t>(static_cast<unsigned>(in.smallInt())) * 13 % (text.size() + 1);
+        if (mode == 1) {
+            text.replace(pos, in.byte(), in.text());
+        } else if (mode == 2) {
+            text.resize(pos);
+        } else if (mode == 3) {
+            text.insert(pos, in.text());
+        }
+        const bool fromFile = in.flag();
+        if (fromFile) {
+            writeFile(transportPath(), text);
+        }
+        const std::string model = in.flag() ? "mixture-averaged" : in.flag() ? "multicomponent" : in.text();
+        int t = checkStatus("gastrans_newFromMechanism",
+                            gastrans_newFromMechanism(h, fromFile ? transportPath().c_str() : nullptr, model.c_str()),
+                            {-1, -999});
+        checkNew("gastrans_newFromMechanism", t, transSlots, trans_cabinetSize());
+        if (t >= 0) {
+            s.evaluators.push_back(t);
+            s.species[t] = static_cast<size_t>(s.mechSpecies.count(h) ? s.mechSpecies[h] : gastrans_nSpecies(t));
         }
         break;
     }
