@@ -155,11 +155,14 @@ TEST(TransportData, FaultsNameTheFileTheLineAndTheField)
 TEST(TransportFits, FollowTheTheoryWithinATenthOfAPercent)
 {
     VELKORA_REQUIRE_CASE("gri");
+    VELKORA_REQUIRE_CASE("h2");
+    auto h2 = readChemkin(chemkinCase("h2") + "chem.inp", chemkinCase("h2") + "therm.dat");
     struct
     {
         std::shared_ptr<Mechanism> mechanism;
         std::vector<TransportParameters> parameters;
     } cases[] = {{gri(), readTransportData(dataDir + "/gri30-tran.dat", gri()->speciesSet())},
+                 {h2, readTransportData(dataDir + "/gri30-tran.dat", h2->speciesSet())},
                  {burke(), transportDataOf(burke()->speciesSet(), "burke")}};
     for (auto& c : cases) {
         auto gas = evaluator(*c.mechanism, c.parameters);
