@@ -68,7 +68,7 @@ docs:
 fuzz:
 	@sh scripts/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	    -DVELKORA_BUILD_FUZZERS=ON -DVELKORA_SANITIZE=address,undefined -DVELKORA_BUILD_TESTS=OFF \
+	    -DVELKORA_BUILD_FUZZERS=ON -DVELKORA_SANITIZE=address,undefined -DVELKORA_WERROR=ON -DVELKORA_BUILD_TESTS=OFF \
 	    -DVELKORA_BUILD_EXAMPLES=OFF -DVELKORA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target capi_fuzz
 	@echo "== replaying tests/fuzz/corpus"

@@ -163,7 +163,8 @@ size_t MultiNewton::moveWithinBounds(const PseudoTransientProblem&, const double
     for (size_t i = 0; i < m_size; i++) {
         const double v = x[i] + factor * step[i];
         const double inside = std::min(std::max(v, m_lower[i]), m_upper[i]);
-        clipped += (v < m_lower[i]) | (v > m_upper[i]);
+        // Below and above exclude each other: a sum, without a branch.
+        clipped += static_cast<size_t>(v < m_lower[i]) + static_cast<size_t>(v > m_upper[i]);
         out[i] = inside;
     }
     m_stats.clippedComponents += static_cast<long>(clipped);
