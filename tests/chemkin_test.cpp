@@ -297,6 +297,12 @@ TEST(ChemkinFaults, EachIsRefusedWithFileLineColumnAndWhat)
         {"O+H2<=>H+OH 1E13 0 0\nH+OH<=>O+H2 2E13 0 0\n",
          at(1) + ": the reaction 'H+OH<=>O+H2' repeats the one of line " + std::to_string(first) +
              "; mark both DUPLICATE."},
+        {"O+H2<=>H+OH 1E13 0 0\n  DUP\nO+H2<=>H+OH 2E13 0 0\n",
+         at(2) + ": the reaction 'O+H2<=>H+OH' repeats the one of line " + std::to_string(first) +
+             "; mark both DUPLICATE."},
+        {"O+H2<=>H+OH 1E13 0 0\nO+H2<=>H+OH 2E13 0 0\n  DUPLICATE\n",
+         at(1) + ": the reaction 'O+H2<=>H+OH' repeats the one of line " + std::to_string(first) +
+             "; mark both DUPLICATE."},
         {"O+H2<=>H+OH 1E13 0 0\n  H2O/2/\n", at(1) + ": efficiencies given for 'O+H2<=>H+OH', which has no third body."},
         {"H+O2(+M)<=>HO2(+N2) 1E13 0 0\n  LOW/1 2 3/\n",
          at(0) + ", column 1: the falloff third body of 'H+O2(+M)<=>HO2(+N2)' must be the same on both sides."},

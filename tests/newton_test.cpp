@@ -146,6 +146,66 @@ TEST(MultiNewton, ReportsOnlyASingularMatrixAsASingularJacobian)
               "FailingFactorization::refactorTransient: out of workspace");
 }
 
+// f(x) = c x with a deliberately wrong constant Jacobian J: each full
+// Newton step maps x to (1 - c/J) x. The state x = 1 makes the weighted
+// norm's weight 1 / (1e-6 + 1e-9).
+class LinearMap : public BandedProblem
+{
+public:
+    LinearMap(double c, double J) : BandedProblem(1, 0), m_c(c), m_J(J)
+    {
+        const double one = 1.0;
+        setInitialGuess(&one);
+    }
+    void steadyResidual(const double* x, double* r) override { r[0] = m_c * x[0]; }
+    void evalJacobian(double*) override
+    {
+        bandJacobian().startEvaluation();
+        bandJacobian().value(0, 0) = m_J;
+        bandJacobian().finishEvaluation();
+    }
+
+private:
+    double m_c, m_J;
+};
+
+TEST(MultiNewton, GivesUpOnACycleOfLargeStepsMeasuredAgainstTheStep)
+{
+    // x -> -(1 - 1e-8) x: |f| falls by a hair at each step, so each is
+    // taken in full, and every second iterate is back within 2e-8 of an
+    // earlier one: 0.02 in the weighted norm, against steps of 2e6. The
+    // cycle is the step's fraction 1e-5, below the tolerance 1e-3; an
+    // absolute test (0.02 > 1e-3) would iterate to the limit.
+    LinearMap p(2.0 - 1e-8, 1.0);
+    p.newton().setFullStepNorm(1e9);
+    std::vector<double> x0 = {1.0}, x1(1);
+    testing::LogCapture log;
+    EXPECT_EQ(p.newton().solve(x0.data(), x1.data(), p, 2), MultiNewton::DampingFailed);
+    EXPECT_LE(p.newton().statistics().iterations, 8);
+    EXPECT_NE(log.text().find("cycling"), std::string::npos) << log.text();
+}
+
+TEST(MultiNewton, ConvergesOnAStepWellBelowTheToleranceOrTwoBelowItInARow)
+{
+    // A Jacobian twice too large halves the error per step: from x = 3e-6,
+    // weighted step norms 1.5, 0.75, 0.375. The first below 1 is not
+    // enough; the second in a row is (iteration 3). From 1.5e-7 the first
+    // step, 0.075, is below a tenth of the tolerance (iteration 1).
+    struct
+    {
+        double start;
+        int iterations;
+    } cases[] = {{3e-6, 3}, {1.5e-7, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        LinearMap p(1.0, 2.0);
+        std::vector<double> x0 = {c.start}, x1(1);
+        ASSERT_EQ(p.newton().solve(x0.data(), x1.data(), p, 0), MultiNewton::Converged);
+        EXPECT_EQ(p.newton().statistics().iterations, c.iterations);
+        EXPECT_DOUBLE_EQ(x1[0], c.start / std::pow(2.0, c.iterations));
+    }
+}
+
 TEST(MultiNewton, SettersRefuseValuesOutOfRange)
 {
     MultiNewton newton(1);
