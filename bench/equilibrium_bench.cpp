@@ -39,7 +39,7 @@ std::shared_ptr<Mechanism> load(const std::string& name)
     auto& m = cache[name];
     if (!m) {
         // The ic8h18 thermo file repeats species; its warnings are not news.
-        setLogSink([](const std::string&) {});
+        setLogSink([](int, const std::string&) {});
         m = readChemkin(Velkora::testing::chemkinCase(name) + "chem.inp", Velkora::testing::chemkinCase(name) + "therm.dat");
         setLogSink(nullptr);
     }

@@ -226,8 +226,8 @@ TEST(ChemkinThermo, RealFilesQuirksAndTheFirstEntryWins)
     EXPECT_EQ(h.thermo.minTemp(), 200.0);
     EXPECT_EQ(h.thermo.cp_R(3000.0), 2.5); // the first entry, not the 9.0 of the second
     EXPECT_EQ(h.composition.size(), 1u);   // O with count 0 is no element of H
-    EXPECT_EQ(log.text(), "\nWarning: t.dat, line 12: thermo data for species 'H' given again; the entry of line 8 "
-                          "is used.");
+    EXPECT_EQ(log.text(), "Warning: t.dat, line 12: thermo data for species 'H' given again; the entry of line 8 "
+                          "is used.\n");
     // An entry in the mechanism's own THERMO section takes precedence.
     std::string withOwn = "ELEMENTS H O END\nSPECIES H H2O END\nTHERMO\n" +
                           testing::thermoEntry(testing::toySpecies()[0]) + "END\nREACTIONS\nEND\n";

@@ -301,7 +301,7 @@ TEST(SteadySolve, DeprecatedFormWarnsEveryTimeAndReturnsOne)
 {
     ScriptedSteadyProblem p;
     const std::string warning =
-        "\nVelkora warning: PseudoTransientProblem::solve(double*, double*, int) is deprecated. To be removed "
+        "Warning: PseudoTransientProblem::solve(double*, double*, int) is deprecated. To be removed "
         "after Velkora 3.2. Use setInitialGuess, solve(int), and getState instead.\n";
     LogCapture log;
     double x0[2] = {5, 6}, x1[2] = {0, 0};

@@ -146,8 +146,8 @@ TEST(TransportData, FaultsNameTheFileTheLineAndTheField)
         "tran.dat", "H2 1 38.0 2.92 0.0 0.79 280.0\nO2 1 107.4 3.458 0.0 1.6 3.8\nH2 1 40.0 3.0 0.0 0.0 1.0\n"
                     "H2O 2 572.4 2.605 1.844 0.0 4.0\n", set);
     EXPECT_DOUBLE_EQ(p[0].wellDepth, 38.0);
-    EXPECT_EQ(log.text(), "\nWarning: tran.dat, line 3: transport data for species 'H2' given again; the entry of "
-                          "line 1 is used.");
+    EXPECT_EQ(log.text(), "Warning: tran.dat, line 3: transport data for species 'H2' given again; the entry of "
+                          "line 1 is used.\n");
 }
 
 // The fits against the theory they were made from, within 0.1 %, over the

@@ -27,7 +27,7 @@ module velkora
 
     ! error stack, log, version
     public :: velkora_is_failure, velkora_last_error, velkora_error_count, velkora_clear_errors, velkora_version
-    public :: velkora_set_log_writer
+    public :: velkora_set_log_writer, velkora_set_log_level, velkora_log_level
     ! reactions
     public :: velkora_new_reaction, velkora_new_default_reaction, velkora_reaction_equation, velkora_reaction_type
     public :: velkora_reaction_id, velkora_set_reaction_id, velkora_uses_third_body, velkora_reaction_valid
@@ -400,6 +400,19 @@ contains
         type(c_funptr), intent(in) :: writer
         type(c_ptr), intent(in) :: user_data
         velkora_set_log_writer = app_setLogWriter(writer, user_data)
+    end function
+
+    !> Which messages the library writes on its own: 0 none (only the
+    !> progress text asked for with a loglevel), 1 warnings (the default), 2
+    !> warnings and notes. 0, or VELKORA_ERROR for another level.
+    integer(c_int) function velkora_set_log_level(level)
+        integer(c_int), intent(in) :: level
+        velkora_set_log_level = app_setLogLevel(level)
+    end function
+
+    !> The log level set last (1 by default).
+    integer(c_int) function velkora_log_level()
+        velkora_log_level = app_logLevel()
     end function
 
     !> A reaction in the default state (no species, no rate); its handle.

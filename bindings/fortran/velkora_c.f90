@@ -23,6 +23,7 @@ module velkora_c
     real(c_double), parameter, public :: VELKORA_FAILED = -999.999_c_double
 
     public :: app_errorCount, app_lastError, app_popError, app_clearErrors, app_version, app_setLogWriter
+    public :: app_setLogCallback, app_setLogLevel, app_logLevel
     public :: rxn_new, rxn_equation, rxn_type, rxn_id, rxn_setId, rxn_usesThirdBody, rxn_valid
     public :: rxn_allowNonreactantOrders, rxn_setAllowNonreactantOrders, rxn_del, rxn_cabinetSize
     public :: mech_newReaction, mech_load, mech_nSpecies, mech_nReactions, mech_speciesName, mech_speciesIndex
@@ -79,6 +80,18 @@ module velkora_c
             import :: c_int, c_funptr, c_ptr
             type(c_funptr), value :: writer
             type(c_ptr), value :: userData
+        end function
+        integer(c_int) function app_setLogCallback(callback, data) bind(C, name="app_setLogCallback")
+            import :: c_int, c_funptr, c_ptr
+            type(c_funptr), value :: callback
+            type(c_ptr), value :: data
+        end function
+        integer(c_int) function app_setLogLevel(level) bind(C, name="app_setLogLevel")
+            import :: c_int
+            integer(c_int), value :: level
+        end function
+        integer(c_int) function app_logLevel() bind(C, name="app_logLevel")
+            import :: c_int
         end function
 
         ! ---- reactions

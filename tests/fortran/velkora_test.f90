@@ -134,6 +134,12 @@ program velkora_test
     text = velkora_last_error()
     call check(index(text, "no transport data for 1 of the 13 species: HE.") > 0, "names helium: "//text)
 
+    ! The log level: warnings by default, a level out of range refused.
+    call check(velkora_log_level() == 1, "warnings by default")
+    call check(velkora_set_log_level(0_c_int) == 0 .and. velkora_log_level() == 0, "no messages")
+    call check(velkora_set_log_level(7_c_int) == VELKORA_ERROR .and. velkora_log_level() == 0, "level 7 refused")
+    call check(velkora_set_log_level(1_c_int) == 0, "warnings again")
+
     deallocate (text) ! the main program's variables leave no frame to find them in at exit
     if (failures == 0) then
         print '(a, a)', "velkora_test: all checks passed with Velkora ", velkora_version()

@@ -23,6 +23,7 @@ C_TYPES = {
     "const double*": ctypes.POINTER(ctypes.c_double),
     "void*": ctypes.c_void_p,
     "velkora_LogWriter": _library.LOG_WRITER,
+    "velkora_LogCallback": _library.LOG_CALLBACK,
 }
 
 
@@ -83,7 +84,7 @@ FORTRAN_KINDS = {
     "character reference": {"const char*", "char*"},
     "ptr value": POINTERS,
     "ptr reference": {"const char* const*"},
-    "funptr value": {"velkora_LogWriter"},
+    "funptr value": {"velkora_LogWriter", "velkora_LogCallback"},
 }
 
 

@@ -9,13 +9,16 @@
 namespace Velkora::testing
 {
 
-//! Installs itself as the log sink for its lifetime.
+//! Installs itself as the log sink for its lifetime; keeps the text as
+//! standard output would show it.
 class LogCapture
 {
 public:
     LogCapture()
     {
-        m_previous = setLogSink([this](const std::string& text) { m_text += text; });
+        m_previous = setLogSink([this](int kind, const std::string& text) {
+            m_text += kind == LogProgress ? text : logLine(kind, text);
+        });
     }
     ~LogCapture() { setLogSink(m_previous); }
     LogCapture(const LogCapture&) = delete;

@@ -45,6 +45,7 @@ from ._errors import VelkoraError
 from ._version import __version__
 from ._library import lib as _lib
 from ._library import path as library_path
+from ._log import log_level, set_log_level
 from ._text import text as _text
 from .ignition import ignition_delay
 from .kinetics import Mechanism, Reaction
@@ -54,6 +55,8 @@ from .transport import GasTransport, HardSphereGas, Transport
 
 __all__ = [
     "VelkoraError",
+    "set_log_level",
+    "log_level",
     "Mechanism",
     "Reaction",
     "Gas",

@@ -1,5 +1,12 @@
 """Finding and loading the shared library, and the prototype of every C
-function of its interface, declared once."""
+function of its interface, declared once.
+
+The library is loaded as a PyDLL: a call into it keeps the interpreter lock,
+so Python threads call it one at a time. Its registries are not synchronised
+(callers serialise their use), and this is how the package serialises
+without a lock of its own, at no cost per call. A long call (an integration)
+holds the other threads meanwhile: for parallel work use processes (or MPI),
+as the examples do."""
 
 from __future__ import annotations
 
@@ -16,6 +23,8 @@ _char_pp = ctypes.POINTER(ctypes.c_char_p)
 
 #: The log writer callback type of app_setLogWriter.
 LOG_WRITER = ctypes.CFUNCTYPE(None, ctypes.c_char_p, ctypes.c_void_p)
+#: The log callback type of app_setLogCallback: level, message, data.
+LOG_CALLBACK = ctypes.CFUNCTYPE(None, ctypes.c_int, ctypes.c_char_p, ctypes.c_void_p)
 
 #: name: (result type, argument types). Every function the C header
 #: declares; tests compare this table with the header.
@@ -27,6 +36,9 @@ PROTOTYPES = {
     "app_clearErrors": (_c_int, []),
     "app_version": (_c_int, [_c_int, _c_char_p]),
     "app_setLogWriter": (_c_int, [LOG_WRITER, ctypes.c_void_p]),
+    "app_setLogCallback": (_c_int, [LOG_CALLBACK, ctypes.c_void_p]),
+    "app_setLogLevel": (_c_int, [_c_int]),
+    "app_logLevel": (_c_int, []),
     # reactions
     "rxn_new": (_c_int, []),
     "rxn_equation": (_c_int, [_c_int, _c_int, _c_char_p]),
@@ -192,7 +204,7 @@ def load() -> tuple:
             tried.append(path)
             continue
         try:
-            lib = ctypes.CDLL(path)
+            lib = ctypes.PyDLL(path)
         except OSError as err:
             tried.append("{} ({})".format(path, err))
             continue
@@ -216,6 +228,6 @@ def unchecked(name: str):
     that call it once per integrator step with ints they have checked."""
     restype, argtypes = PROTOTYPES[name]
     assert all(a is ctypes.c_int for a in argtypes), name
-    function = ctypes.CDLL(path)[name]
+    function = ctypes.PyDLL(path)[name]
     function.restype = restype
     return function

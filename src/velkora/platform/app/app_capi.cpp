@@ -1,5 +1,8 @@
 #include "velkora/platform/app/app_capi.h"
 
+#include <memory>
+#include <string>
+
 #include "velkora/interface/handleAllExceptions.h"
 #include "velkora/interface/stringResult.h"
 #include "velkora/platform/app/Application.h"
@@ -59,12 +62,54 @@ int app_setLogWriter(velkora_LogWriter writer, void* userData)
         if (writer == nullptr) {
             setLogSink(LogSink());
         } else {
-            setLogSink([writer, userData](const std::string& text) { writer(text.c_str(), userData); });
+            // As standard output shows the log: a message on a line of its own.
+            auto atLineStart = std::make_shared<bool>(true);
+            setLogSink([writer, userData, atLineStart](int kind, const std::string& text) {
+                if (kind == LogProgress) {
+                    writer(text.c_str(), userData);
+                    if (!text.empty()) {
+                        *atLineStart = text.back() == '\n';
+                    }
+                } else {
+                    const std::string line = (*atLineStart ? "" : "\n") + logLine(kind, text);
+                    writer(line.c_str(), userData);
+                    *atLineStart = true;
+                }
+            });
         }
         return 0;
     } catch (...) {
         return handleAllExceptions(-1, -999);
     }
+}
+
+int app_setLogCallback(velkora_LogCallback callback, void* data)
+{
+    try {
+        if (callback == nullptr) {
+            setLogSink(LogSink());
+        } else {
+            setLogSink([callback, data](int kind, const std::string& text) { callback(kind, text.c_str(), data); });
+        }
+        return 0;
+    } catch (...) {
+        return handleAllExceptions(-1, -999);
+    }
+}
+
+int app_setLogLevel(int level)
+{
+    try {
+        setLogLevel(level);
+        return 0;
+    } catch (...) {
+        return handleAllExceptions(-1, -999);
+    }
+}
+
+int app_logLevel(void)
+{
+    return logLevel();
 }
 
 } // extern "C"

@@ -1,7 +1,7 @@
 /**
  * @file app_capi.h
- * C functions to read the calling thread's error stack, to redirect the
- * library's log, and to ask the library's version.
+ * C functions to read the calling thread's error stack, to redirect and
+ * filter the library's log, and to ask the library's version.
  *
  * Every interface function that fails pushes the reason onto the stack of
  * the thread that called it; read it right after the failure. A later call
@@ -55,13 +55,46 @@ VELKORA_EXPORT int app_clearErrors(void);
  *          negative `buflen` */
 VELKORA_EXPORT int app_version(int buflen, char* buf);
 
-/** Sends all further log text of the process to `writer`.
+/** Sends all further log text of the process to `writer`, as standard
+ *  output would show it: progress text as written, each warning or note as
+ *  its complete line ("Warning: ...\n", begun on a line of its own).
+ *  Replaces a callback of app_setLogCallback().
  *  @param writer    called once per piece of log text, from the thread that
- *                   writes it, one call at a time; NULL sends the log to
- *                   standard output again
+ *                   writes it, one call at a time; it must not write to the
+ *                   log itself; NULL sends the log to standard output again
  *  @param userData  passed to every call of `writer`
  *  @return 0; -999 if the writer cannot be installed (out of memory) */
 VELKORA_EXPORT int app_setLogWriter(velkora_LogWriter writer, void* userData);
+
+/** Receives one message of the log.
+ *  @param level    0 progress text that a caller asked for with a loglevel
+ *                  argument (the steady solver's tables and lines), as
+ *                  written, line breaks included; 1 a warning; 2 a note
+ *  @param message  the text, NUL-terminated, valid only during the call; a
+ *                  warning or note is one line without its line break
+ *  @param data     the `data` given to app_setLogCallback() */
+typedef void (*velkora_LogCallback)(int level, const char* message, void* data);
+
+/** Sends every further message of the log to `callback` with its level
+ *  instead of standard output. Replaces a writer of app_setLogWriter().
+ *  @param callback  called once per message, from the thread that writes
+ *                   it, one call at a time; it must not write to the log
+ *                   itself; NULL sends the log to standard output again
+ *  @param data      passed to every call of `callback`
+ *  @return 0; -999 if the callback cannot be installed (out of memory) */
+VELKORA_EXPORT int app_setLogCallback(velkora_LogCallback callback, void* data);
+
+/** Sets which messages the library writes on its own: 0 none (only the
+ *  progress text a caller asks for with a loglevel argument), 1 warnings
+ *  too (the default: a data file's repeated entries, deprecated calls), 2
+ *  notes as well. For the whole process, as the log is.
+ *  @param level  0, 1 or 2
+ *  @return 0; -1 for another level (the log level is unchanged) */
+VELKORA_EXPORT int app_setLogLevel(int level);
+
+/** The log level app_setLogLevel() set last.
+ *  @return 0, 1 or 2 (1 by default); this function cannot fail */
+VELKORA_EXPORT int app_logLevel(void);
 
 #ifdef __cplusplus
 }

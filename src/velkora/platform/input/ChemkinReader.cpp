@@ -438,7 +438,7 @@ private:
                 }
             }
             if (m_elements.elementIndex(symbol) != SpeciesSet::npos) {
-                writelog_direct(fmt::format("\nWarning: {}, line {}: element '{}' is declared again; ignored.",
+                logWarning(fmt::format("{}, line {}: element '{}' is declared again; ignored.",
                                             *line.file, line.number, symbol));
                 continue;
             }
@@ -450,7 +450,7 @@ private:
     void declareSpecies(const InputLine& line, const Token& t)
     {
         if (m_declaredIndex.count(t.text)) {
-            writelog_direct(fmt::format("\nWarning: {}, line {}: species '{}' is declared again; ignored.", *line.file,
+            logWarning(fmt::format("{}, line {}: species '{}' is declared again; ignored.", *line.file,
                                         line.number, t.text));
             return;
         }
@@ -918,7 +918,7 @@ private:
         for (size_t i = 0; i < reactions.size(); i++) {
             if (static_cast<const GasRate&>(*reactions[i]->m_rate).duplicate && !hasTwin[i]) {
                 const Pending& p = m_pending[i];
-                writelog_direct(fmt::format("\nWarning: {}, line {}: the reaction '{}' is marked DUPLICATE but has no "
+                logWarning(fmt::format("{}, line {}: the reaction '{}' is marked DUPLICATE but has no "
                                             "duplicate.",
                                             *p.line.file, p.line.number, p.written));
             }

@@ -131,7 +131,7 @@ const ChemkinThermo::Entry* ChemkinThermo::find(const std::string& name) const
     auto repeated = m_repeats.find(name);
     if (repeated != m_repeats.end()) {
         for (const InputLine& again : repeated->second) {
-            writelog_direct(fmt::format("\nWarning: {}, line {}: thermo data for species '{}' given again; the entry "
+            logWarning(fmt::format("{}, line {}: thermo data for species '{}' given again; the entry "
                                         "of line {} is used.",
                                         *again.file, again.number, name, it->second.lines[0].number));
         }

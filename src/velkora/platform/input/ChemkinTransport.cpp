@@ -37,7 +37,7 @@ const InputLine* ChemkinTransport::find(const std::string& name) const
     auto repeated = m_repeats.find(name);
     if (repeated != m_repeats.end()) {
         for (const InputLine& again : repeated->second) {
-            writelog_direct(fmt::format("\nWarning: {}, line {}: transport data for species '{}' given again; the "
+            logWarning(fmt::format("{}, line {}: transport data for species '{}' given again; the "
                                         "entry of line {} is used.",
                                         *again.file, again.number, name, it->second.number));
         }
