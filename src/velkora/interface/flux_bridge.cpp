@@ -32,119 +32,95 @@ extern "C" {
 
 int trans_transportModel(int handle, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return deliverString("trans_transportModel", TransportCabinet::at(handle)->transportModel(), buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 double trans_viscosity(int handle)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return TransportCabinet::at(handle)->viscosity();
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double trans_thermalConductivity(int handle)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return TransportCabinet::at(handle)->thermalConductivity();
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double trans_electricalConductivity(int handle)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return TransportCabinet::at(handle)->electricalConductivity();
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 int trans_getThermalDiffCoeffs(int handle, int, double* dt)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         TransportCabinet::at(handle)->getThermalDiffCoeffs(dt);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_getMixDiffCoeffs(int handle, int, double* d)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         TransportCabinet::at(handle)->getMixDiffCoeffs(d);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_getBinaryDiffCoeffs(int handle, int ld, int, double* d)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         auto& tr = TransportCabinet::at(handle);
         tr->getBinaryDiffCoeffs(leadingDimension("trans_getBinaryDiffCoeffs", ld), d);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_getMultiDiffCoeffs(int handle, int ld, int, double* d)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         auto& tr = TransportCabinet::at(handle);
         tr->getMultiDiffCoeffs(leadingDimension("trans_getMultiDiffCoeffs", ld), d);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_getMolarFluxes(int handle, int, double* state1, int, double* state2, double delta, int, double* fluxes)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         TransportCabinet::at(handle)->getMolarFluxes(state1, state2, delta, fluxes);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_getMassFluxes(int handle, int, double* state1, int, double* state2, double delta, int, double* fluxes)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         TransportCabinet::at(handle)->getMassFluxes(state1, state2, delta, fluxes);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_del(int handle)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         TransportCabinet::del(handle);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int trans_cabinetSize(void)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return TransportCabinet::size();
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 } // extern "C"

@@ -40,6 +40,20 @@ T handleAllExceptions(T ctErrorCode, T otherErrorCode)
     }
 }
 
+//! The one error path of the C functions: runs `body` and returns its
+//! result; an exception becomes what handleAllExceptions() gives for the
+//! function's failure pair (`libraryError` for a VelkoraError, `otherError`
+//! for anything else), its text on the calling thread's error stack.
+template <typename T, typename Body>
+T guarded(T libraryError, T otherError, Body&& body)
+{
+    try {
+        return body();
+    } catch (...) {
+        return handleAllExceptions(libraryError, otherError);
+    }
+}
+
 } // namespace Velkora
 
 #endif

@@ -22,109 +22,87 @@ extern "C" {
 
 int rxn_new(void)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return ReactionCabinet::add(std::make_shared<Reaction>());
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_equation(int handle, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return deliverString("rxn_equation", ReactionCabinet::at(handle)->equation(), buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_type(int handle, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return deliverString("rxn_type", ReactionCabinet::at(handle)->type(), buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_id(int handle, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         std::string id = ReactionCabinet::at(handle)->m_id;
         return deliverString("rxn_id", id, buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_setId(int handle, const char* id)
 {
-    try {
+    return guarded(-999, -999, [&]() -> int {
         auto& rxn = ReactionCabinet::at(handle);
         if (id == nullptr) {
             throw VelkoraError("rxn_setId", "The identifier is a null pointer.");
         }
         rxn->m_id = id;
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-999, -999);
-    }
+    });
 }
 
 int rxn_usesThirdBody(int handle)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return ReactionCabinet::at(handle)->m_thirdBody ? 1 : 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_valid(int handle)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return ReactionCabinet::at(handle)->m_valid ? 1 : 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_allowNonreactantOrders(int handle)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return ReactionCabinet::at(handle)->m_allowNonreactantOrders ? 1 : 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_setAllowNonreactantOrders(int handle, int allow)
 {
-    try {
+    return guarded(-999, -999, [&]() -> int {
         ReactionCabinet::at(handle)->m_allowNonreactantOrders = (allow != 0);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-999, -999);
-    }
+    });
 }
 
 int rxn_del(int handle)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         ReactionCabinet::del(handle);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int rxn_cabinetSize(void)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return ReactionCabinet::size();
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 } // extern "C"

@@ -28,11 +28,9 @@ int app_errorCount(void)
 
 int app_lastError(int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return deliverString("app_lastError", messages().lastError(), buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int app_popError(void)
@@ -49,16 +47,14 @@ int app_clearErrors(void)
 
 int app_version(int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return deliverString("app_version", VELKORA_VERSION_STRING, buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int app_setLogWriter(velkora_LogWriter writer, void* userData)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         if (writer == nullptr) {
             setLogSink(LogSink());
         } else {
@@ -78,33 +74,27 @@ int app_setLogWriter(velkora_LogWriter writer, void* userData)
             });
         }
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int app_setLogCallback(velkora_LogCallback callback, void* data)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         if (callback == nullptr) {
             setLogSink(LogSink());
         } else {
             setLogSink([callback, data](int kind, const std::string& text) { callback(kind, text.c_str(), data); });
         }
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int app_setLogLevel(int level)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         setLogLevel(level);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int app_logLevel(void)

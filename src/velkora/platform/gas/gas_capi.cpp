@@ -28,21 +28,17 @@ Gas& gasAt(int gas)
 template <typename F>
 int intResult(int gas, F&& f)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return f(gasAt(gas));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 template <typename F>
 double doubleResult(int gas, F&& f)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return f(gasAt(gas));
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 // Checks an array the library fills: `n` at least `count`, not null.
@@ -103,31 +99,25 @@ extern "C" {
 
 int gas_new(int mech)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         std::shared_ptr<const Mechanism> m = Cabinet<Mechanism>::at(mech);
         return Cabinet<Gas>::add(std::make_shared<Gas>(m));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gas_del(int gas)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         Cabinet<Gas>::del(gas);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gas_cabinetSize(void)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return Cabinet<Gas>::size();
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gas_nSpecies(int gas)

@@ -48,60 +48,50 @@ extern "C" {
 
 int mech_newReaction(const char* equation, double forward, double reverse)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         if (equation == nullptr) {
             throw VelkoraError("mech_newReaction", "The equation is a null pointer.");
         }
         return Cabinet<Reaction>::add(parseReaction(equation, forward, reverse));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_load(const char* mechanismFile, const char* thermoFile)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         if (mechanismFile == nullptr) {
             throw VelkoraError("mech_load", "The mechanism file name is a null pointer.");
         }
         // Everything is built before anything is registered.
         auto mechanism = readChemkin(mechanismFile, thermoFile ? thermoFile : "");
         return Cabinet<Mechanism>::add(mechanism);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_nSpecies(int mech)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return static_cast<int>(Cabinet<Mechanism>::at(mech)->nSpecies());
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_nReactions(int mech)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return static_cast<int>(Cabinet<Mechanism>::at(mech)->nReactions());
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_speciesName(int mech, int k, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return deliverString("mech_speciesName", speciesOf("mech_speciesName", mech, k).name, buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_speciesIndex(int mech, const char* name)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         const auto& m = Cabinet<Mechanism>::at(mech);
         if (name == nullptr) {
             throw VelkoraError("mech_speciesIndex", "The species name is a null pointer.");
@@ -111,69 +101,55 @@ int mech_speciesIndex(int mech, const char* name)
             throw VelkoraError("mech_speciesIndex", "No species '{}' in the mechanism.", name);
         }
         return static_cast<int>(k);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 double mech_speciesCp(int mech, int k, double T)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return GasConstant * thermoAt("mech_speciesCp", mech, k, T).cp_R(T);
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double mech_speciesEnthalpy(int mech, int k, double T)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return GasConstant * T * thermoAt("mech_speciesEnthalpy", mech, k, T).h_RT(T);
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double mech_speciesEntropy(int mech, int k, double T)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return GasConstant * thermoAt("mech_speciesEntropy", mech, k, T).s_R(T);
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 int mech_reaction(int mech, int i)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         const auto& m = Cabinet<Mechanism>::at(mech);
         if (i < 0 || static_cast<size_t>(i) >= m->nReactions()) {
             throw VelkoraError("mech_reaction", "Reaction index {} out of range (the mechanism has {} reactions).", i,
                                m->nReactions());
         }
         return Cabinet<Reaction>::add(m->reaction(static_cast<size_t>(i)));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_del(int mech)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         Cabinet<Mechanism>::del(mech);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int mech_cabinetSize(void)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return Cabinet<Mechanism>::size();
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 } // extern "C"

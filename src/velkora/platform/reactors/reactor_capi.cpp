@@ -39,60 +39,50 @@ extern "C" {
 
 int reactor_new(int n, const int* reactions)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         auto list = Cabinet<Reaction>::collect("reactor_new", n, reactions);
         return Cabinet<ReactorBase>::add(std::make_shared<BatchReactor>(list));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int reactor_nSpecies(int reactor)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return static_cast<int>(Cabinet<ReactorBase>::at(reactor)->nSpecies());
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int reactor_speciesName(int reactor, int k, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         auto& r = Cabinet<ReactorBase>::at(reactor);
         if (k < 0) {
             throw VelkoraError("reactor_speciesName", "Species index {} is negative.", k);
         }
         return deliverString("reactor_speciesName", r->speciesName(static_cast<size_t>(k)), buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int reactor_setConcentration(int reactor, const char* species, double value)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         auto& r = Cabinet<ReactorBase>::at(reactor);
         r->setConcentration(checkedName("reactor_setConcentration", species), value);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 double reactor_concentration(int reactor, const char* species)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         auto& r = Cabinet<ReactorBase>::at(reactor);
         return r->concentration(checkedName("reactor_concentration", species));
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 int reactor_newIdealGas(int mech, const char* type, double T, double P, const char* composition)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         const char* procedure = "reactor_newIdealGas";
         auto mechanism = Cabinet<Mechanism>::at(mech);
         if (type == nullptr) {
@@ -104,85 +94,67 @@ int reactor_newIdealGas(int mech, const char* type, double T, double P, const ch
         IdealGasReactor::Kind kind = IdealGasReactor::kindFromName(type);
         std::vector<double> X = parseComposition(procedure, composition, mechanism->speciesSet());
         return Cabinet<ReactorBase>::add(std::make_shared<IdealGasReactor>(mechanism, kind, T, P, X.data()));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 double reactor_temperature(int reactor)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return idealGas("reactor_temperature", reactor).temperature();
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double reactor_pressure(int reactor)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return idealGas("reactor_pressure", reactor).pressure();
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double reactor_density(int reactor)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         return idealGas("reactor_density", reactor).density();
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double reactor_moleFraction(int reactor, const char* species)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         IdealGasReactor& r = idealGas("reactor_moleFraction", reactor);
         return r.moleFraction(checkedName("reactor_moleFraction", species));
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 double reactor_massFraction(int reactor, const char* species)
 {
-    try {
+    return guarded(-999.999, -999.999, [&]() -> double {
         IdealGasReactor& r = idealGas("reactor_massFraction", reactor);
         return r.massFraction(checkedName("reactor_massFraction", species));
-    } catch (...) {
-        return handleAllExceptions(-999.999, -999.999);
-    }
+    });
 }
 
 int reactor_setSensitivities(int reactor, int enabled)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         idealGas("reactor_setSensitivities", reactor).setSensitivitiesEnabled(enabled != 0);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int reactor_del(int reactor)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         Cabinet<ReactorBase>::del(reactor);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int reactor_cabinetSize(void)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return Cabinet<ReactorBase>::size();
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 } // extern "C"

@@ -58,7 +58,7 @@ extern "C" {
 
 int gastrans_new(int n, const double* molarMass, const double* diameter, const double* molarCp)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         if (n < 1) {
             throw VelkoraError("gastrans_new", "The species count must be at least 1, not {}.", n);
         }
@@ -70,14 +70,12 @@ int gastrans_new(int n, const double* molarMass, const double* diameter, const d
         auto gas = std::make_shared<HardSphereGas>(std::vector<double>(molarMass, molarMass + n),
                                                    std::vector<double>(diameter, diameter + n), cp);
         return Cabinet<Transport>::add(gas);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gastrans_newFromMechanism(int mech, const char* transportFile, const char* model)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         const char* procedure = "gastrans_newFromMechanism";
         const std::string modelName = requireText(procedure, "model", model);
         std::shared_ptr<const Mechanism> m = Cabinet<Mechanism>::at(mech);
@@ -85,14 +83,12 @@ int gastrans_newFromMechanism(int mech, const char* transportFile, const char* m
         std::vector<TransportParameters> parameters = transportFile ? readTransportData(transportFile, species)
                                                                     : transportDataOf(species, m->source());
         return Cabinet<Transport>::add(newGasTransport(species, parameters, modelName));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gastrans_newFromSpecies(int n, const char* const* species, const char* model)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         const char* procedure = "gastrans_newFromSpecies";
         requireCount(procedure, n);
         requireArray(procedure, "species names", species);
@@ -107,9 +103,7 @@ int gastrans_newFromSpecies(int n, const char* const* species, const char* model
             list.push_back(*data);
         }
         return Cabinet<Transport>::add(std::make_shared<GasTransport>(std::move(list), modelName));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gastrans_newFromParameters(int n, const char* const* names, const double* molarMass, const int* geometry,
@@ -117,7 +111,7 @@ int gastrans_newFromParameters(int n, const char* const* names, const double* mo
                                const double* polarizability, const double* rotRelax, const double* molarCp,
                                const char* model)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         const char* procedure = "gastrans_newFromParameters";
         requireCount(procedure, n);
         requireArray(procedure, "species names", names);
@@ -146,45 +140,37 @@ int gastrans_newFromParameters(int n, const char* const* names, const double* mo
             }
         }
         return Cabinet<Transport>::add(std::make_shared<GasTransport>(std::move(list), modelName));
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gastrans_setState(int handle, double T, double P, int n, const double* X)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         GasMixtureTransport& gas = gasEvaluator("gastrans_setState", handle);
         if (n < 0 || static_cast<size_t>(n) != gas.nSpecies()) {
             throw VelkoraError("gastrans_setState", "Got {} mole fractions for {} species.", n, gas.nSpecies());
         }
         gas.setState(T, P, X);
         return 0;
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gastrans_nSpecies(int handle)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         return static_cast<int>(Cabinet<Transport>::at(handle)->nSpecies());
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 int gastrans_speciesName(int handle, int k, int buflen, char* buf)
 {
-    try {
+    return guarded(-1, -999, [&]() -> int {
         auto& tr = Cabinet<Transport>::at(handle);
         if (k < 0) {
             throw VelkoraError("gastrans_speciesName", "Species index {} is negative.", k);
         }
         return deliverString("gastrans_speciesName", tr->speciesName(static_cast<size_t>(k)), buflen, buf);
-    } catch (...) {
-        return handleAllExceptions(-1, -999);
-    }
+    });
 }
 
 } // extern "C"
