@@ -108,17 +108,37 @@ VELKORA_KERNEL void log10Kernel(size_t n, const double* __restrict x, double* __
     }
 }
 
+// Troe's broadening (R. G. Gilbert, K. Luther and J. Troe, Ber. Bunsenges.
+// Phys. Chem. 87, 169 (1983)): log10 F = log10 Fcent / (1 + f1^2), f1 = u /
+// (n - 0.14 u), u = log10 Pr + c, with c = -0.4 - 0.67 log10 Fcent and n =
+// 0.75 - 1.27 log10 Fcent. The one place of the formula: the rates and
+// their derivative take it from here.
+struct TroeTerms
+{
+    double u, d, f1; // u, its denominator n - 0.14 u, f1 = u / d
+    double n;
+    TroeTerms(double logPr, double logFcent)
+    {
+        n = 0.75 - 1.27 * logFcent;
+        u = logPr - 0.4 - 0.67 * logFcent;
+        d = n - 0.14 * u;
+        f1 = u / d;
+    }
+    double log10F(double logFcent) const { return logFcent / (1.0 + f1 * f1); }
+    //! d log10 F / d log10 Pr.
+    double slope(double logFcent) const
+    {
+        return -logFcent * 2.0 * f1 / ((1.0 + f1 * f1) * (1.0 + f1 * f1)) * n / (d * d);
+    }
+};
+
 // Troe's blending F at Pr for each Troe reaction.
 VELKORA_KERNEL void troeBlendKernel(size_t n, const double* __restrict Pr, const double* __restrict logFcent,
                                     double* __restrict F)
 {
     for (size_t f = 0; f < n; f++) {
-        const double logPr = std::log10(std::max(Pr[f], 1e-300));
         const double lf = logFcent[f];
-        const double c = -0.4 - 0.67 * lf;
-        const double nn = 0.75 - 1.27 * lf;
-        const double f1 = (logPr + c) / (nn - 0.14 * (logPr + c));
-        F[f] = std::exp(ln10 * lf / (1.0 + f1 * f1));
+        F[f] = std::exp(ln10 * TroeTerms(std::log10(std::max(Pr[f], 1e-300)), lf).log10F(lf));
     }
 }
 
@@ -392,10 +412,7 @@ double GasKinetics::blend(size_t f, double Pr) const
     const double logPr = std::log10(std::max(Pr, 1e-300));
     if (f < m.nTroe) {
         const double logFcent = m_logFcent[f];
-        const double c = -0.4 - 0.67 * logFcent;
-        const double n = 0.75 - 1.27 * logFcent;
-        const double f1 = (logPr + c) / (n - 0.14 * (logPr + c));
-        return std::pow(10.0, logFcent / (1.0 + f1 * f1));
+        return std::exp(ln10 * TroeTerms(logPr, logFcent).log10F(logFcent));
     }
     const size_t s = f - m.nTroe;
     const double X = 1.0 / (1.0 + logPr * logPr);
@@ -582,11 +599,7 @@ double GasKinetics::forwardDerivativeM(size_t i) const
         const double logPr = std::log10(P);
         if (f < m.nTroe) {
             const double logFcent = m_logFcent[f];
-            const double c = -0.4 - 0.67 * logFcent, n = 0.75 - 1.27 * logFcent;
-            const double u = logPr + c, d = n - 0.14 * u;
-            const double f1 = u / d;
-            const double dlogF = -logFcent * 2.0 * f1 / ((1.0 + f1 * f1) * (1.0 + f1 * f1)) * n / (d * d);
-            return F / P * dlogF;
+            return F / P * TroeTerms(logPr, logFcent).slope(logFcent);
         }
         const double X = 1.0 / (1.0 + logPr * logPr);
         return F * std::log(m_sriT[f - m.nTroe]) * (-2.0 * logPr * X * X) / (P * ln10);
