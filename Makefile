@@ -64,13 +64,15 @@ docs:
 
 # The C interface under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang): replays the committed corpus, then
-# fuzzes for FUZZ_SECONDS. Findings go to $(FUZZ_BUILD)/ and fail the target.
+# fuzzes for FUZZ_SECONDS; then the CHEMKIN readers for FUZZ_SECONDS, seeded
+# with the reference mechanisms of the cache. Findings go to $(FUZZ_BUILD)/
+# and fail the target.
 fuzz:
 	@sh scripts/install-deps.sh fuzz
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	    -DVELKORA_BUILD_FUZZERS=ON -DVELKORA_SANITIZE=address,undefined -DVELKORA_WERROR=ON -DVELKORA_BUILD_TESTS=OFF \
 	    -DVELKORA_BUILD_EXAMPLES=OFF -DVELKORA_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target capi_fuzz
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target capi_fuzz chemkin_fuzz
 	@echo "== replaying tests/fuzz/corpus"
 	@$(FUZZ_BUILD)/tests/fuzz/capi_fuzz -timeout=25 $$(find tests/fuzz/corpus -type f | sort) \
 	    >$(FUZZ_BUILD)/replay.log 2>&1; status=$$?; tail -n 3 $(FUZZ_BUILD)/replay.log; exit $$status
@@ -81,6 +83,14 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus tests/fuzz/corpus/seed tests/fuzz/corpus/regression \
 	    >$(FUZZ_BUILD)/fuzz.log 2>&1; status=$$?; \
 	    grep -E -v '^#[0-9]+|Uses: |recommended dictionary' $(FUZZ_BUILD)/fuzz.log | tail -n 12; exit $$status
+	@echo "== fuzzing the CHEMKIN readers for $(FUZZ_SECONDS) s"
+	@sh tests/fuzz/chemkin_seeds.sh $(FUZZ_BUILD)/chemkin-seeds
+	@mkdir -p $(FUZZ_BUILD)/chemkin-corpus
+	@$(FUZZ_BUILD)/tests/fuzz/chemkin_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=25 -max_len=65536 \
+	    -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/chemkin- \
+	    $(FUZZ_BUILD)/chemkin-corpus $(FUZZ_BUILD)/chemkin-seeds \
+	    >$(FUZZ_BUILD)/chemkin-fuzz.log 2>&1; status=$$?; \
+	    grep -a -E -v '^#[0-9]+|Uses: |recommended dictionary|^Warning: ' $(FUZZ_BUILD)/chemkin-fuzz.log | tail -n 8; exit $$status
 
 install:
 	@sh scripts/install-deps.sh demo

@@ -41,7 +41,7 @@ done
 fetch_chemistry() {
     # The reference mechanisms of the chemistry tests, examples and benchmarks.
     case " $* " in
-        *" test "*|*" bench "*|*" demo "*) sh "$(dirname "$0")/fetch-chemistry.sh" >/dev/null || true ;;
+        *" test "*|*" bench "*|*" demo "*|*" fuzz "*) sh "$(dirname "$0")/fetch-chemistry.sh" >/dev/null || true ;;
     esac
 }
 
