@@ -15,6 +15,7 @@
 #include "velkora/platform/input/ChemkinInput.h"
 #include "velkora/platform/input/ChemkinThermo.h"
 #include "velkora/platform/input/ChemkinTransport.h"
+#include "velkora/platform/kinetics/EquationArrow.h"
 #include "velkora/platform/kinetics/GasRate.h"
 #include "velkora/platform/thermo/PhysicalConstants.h"
 
@@ -102,32 +103,16 @@ public:
     Equation parse(const InputLine& line, const std::string& eq, const std::vector<size_t>& col)
     {
         auto at = [&](size_t i) { return i < col.size() ? col[i] : (col.empty() ? 1 : col.back() + 1); };
-        size_t arrow = std::string::npos, arrowLen = 0;
-        Equation result;
-        for (size_t i = 0; i < eq.size(); i++) {
-            size_t len = 0;
-            bool reversible = true;
-            if (eq.compare(i, 3, "<=>") == 0) {
-                len = 3;
-            } else if (eq.compare(i, 2, "=>") == 0) {
-                len = 2;
-                reversible = false;
-            } else if (eq[i] == '=') {
-                len = 1;
-            } else {
-                continue;
-            }
-            if (arrow != std::string::npos) {
-                inputError(line, at(i), fmt::format("a second arrow in '{}'", eq));
-            }
-            arrow = i;
-            arrowLen = len;
-            result.reversible = reversible;
-            i += len - 1;
+        const EquationArrow found = findEquationArrow(eq);
+        if (found.second != EquationArrow::none) {
+            inputError(line, at(found.second), fmt::format("a second arrow in '{}'", eq));
         }
-        if (arrow == std::string::npos) {
+        if (found.start == EquationArrow::none) {
             inputError(line, at(0), fmt::format("no arrow ('=', '<=>' or '=>') in '{}'", eq));
         }
+        const size_t arrow = found.start, arrowLen = found.length;
+        Equation result;
+        result.reversible = found.reversible;
         std::string leftFalloff, rightFalloff;
         bool leftM = parseSide(line, eq, col, 0, arrow, result.left, leftFalloff, "reactants");
         bool rightM = parseSide(line, eq, col, arrow + arrowLen, eq.size(), result.right, rightFalloff, "products");

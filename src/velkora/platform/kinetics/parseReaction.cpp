@@ -7,6 +7,7 @@
 
 #include "velkora/interface/VelkoraError.h"
 #include "velkora/platform/kinetics/ConstantRate.h"
+#include "velkora/platform/kinetics/EquationArrow.h"
 
 namespace Velkora
 {
@@ -46,30 +47,16 @@ private:
 
     void findArrow(size_t& start, size_t& end, bool& reversible) const
     {
-        size_t found = std::string::npos;
-        for (size_t i = 0; i < m_text.size(); i++) {
-            size_t len = 0;
-            if (m_text.compare(i, 3, "<=>") == 0) {
-                len = 3;
-            } else if (m_text.compare(i, 2, "=>") == 0) {
-                len = 2;
-            } else if (m_text[i] == '=') {
-                len = 1; // CHEMKIN's reversible arrow
-            } else {
-                continue;
-            }
-            if (found != std::string::npos) {
-                fail(i, "second arrow");
-            }
-            found = i;
-            start = i;
-            end = i + len;
-            reversible = (len != 2);
-            i += len - 1;
+        const EquationArrow arrow = findEquationArrow(m_text);
+        if (arrow.second != EquationArrow::none) {
+            fail(arrow.second, "second arrow");
         }
-        if (found == std::string::npos) {
+        if (arrow.start == EquationArrow::none) {
             fail(m_text.size(), "missing arrow '=>', '<=>' or '='");
         }
+        start = arrow.start;
+        end = arrow.start + arrow.length;
+        reversible = arrow.reversible;
         size_t falloff = m_text.find("(+");
         if (falloff != std::string::npos) {
             fail(falloff, "a falloff third body '(+M)' needs pressure-dependent rates; read such reactions from "
