@@ -136,8 +136,10 @@ program velkora_test
 
     ! The log level: warnings by default, a level out of range refused.
     call check(velkora_log_level() == 1, "warnings by default")
-    call check(velkora_set_log_level(0_c_int) == 0 .and. velkora_log_level() == 0, "no messages")
-    call check(velkora_set_log_level(7_c_int) == VELKORA_ERROR .and. velkora_log_level() == 0, "level 7 refused")
+    call check(velkora_set_log_level(0_c_int) == 0, "no messages")
+    call check(velkora_log_level() == 0, "level 0 set")
+    call check(velkora_set_log_level(7_c_int) == VELKORA_ERROR, "level 7 refused")
+    call check(velkora_log_level() == 0, "level 0 kept")
     call check(velkora_set_log_level(1_c_int) == 0, "warnings again")
 
     deallocate (text) ! the main program's variables leave no frame to find them in at exit
