@@ -279,7 +279,11 @@ TEST(IdealGasReactor, TemperatureSensitivityAgainstTwoScaledRuns)
     const std::string line = "O+OH=O2+H               2.02E+14";
     ASSERT_NE(text.find(line), std::string::npos);
     const double time = 2.15e-4, e = 1e-4;
-    auto temperatureAt = [&](double scale, double* sensitivity) {
+    struct Tolerances
+    {
+        double rtol, atol, sensRtol, sensAtol, agreement;
+    };
+    auto temperatureAt = [&](double scale, double* sensitivity, const Tolerances& tol) {
         std::string scaled = text;
         scaled.replace(scaled.find(line), line.size(), "O+OH=O2+H               " + std::to_string(2.02e14 * scale));
         auto m = parseChemkin("h2.inp", scaled, "therm.dat", &thermo);
@@ -288,21 +292,33 @@ TEST(IdealGasReactor, TemperatureSensitivityAgainstTwoScaledRuns)
         r->setSensitivitiesEnabled(sensitivity != nullptr);
         std::vector<std::shared_ptr<ReactorBase>> list = {r};
         ReactorNet net(list);
-        // The scaled runs tight, for their difference; the sensitivities
-        // at the tolerances a user would give them.
-        net.setTolerances(sensitivity ? 1e-8 : 1e-10, sensitivity ? 1e-15 : 1e-16);
-        net.setSensitivityTolerances(1e-6, 1e-8);
+        net.setTolerances(tol.rtol, tol.atol);
+        net.setSensitivityTolerances(tol.sensRtol, tol.sensAtol);
         net.advance(time);
         if (sensitivity) {
             *sensitivity = net.sensitivity(net.globalComponentIndex("temperature", 0), 1);
         }
         return r->temperature();
     };
-    double sensitivity = 0.0;
-    temperatureAt(1.0, &sensitivity);
-    const double fd = (std::log(temperatureAt(1.0 + e, nullptr)) - std::log(temperatureAt(1.0 - e, nullptr))) / (2 * e);
+    // The scaled runs tight, for their difference.
+    const Tolerances tight = {1e-10, 1e-16, 1e-6, 1e-8, 0.0};
+    const double fd = (std::log(temperatureAt(1.0 + e, nullptr, tight)) -
+                       std::log(temperatureAt(1.0 - e, nullptr, tight))) /
+                      (2 * e);
     EXPECT_GT(std::abs(fd), 1.0); // the induction depends on this rate
-    EXPECT_NEAR(sensitivity, fd, 2e-3 * std::abs(fd));
+    // The sensitivities at the tolerances a user would give them, and at
+    // tight ones: the state's rtol 1e-10 with the sensitivities' at or above
+    // it, where difference quotients of the sensitivity equations once took
+    // minutes or stopped after 100000 steps.
+    const Tolerances cases[] = {{1e-8, 1e-15, 1e-6, 1e-8, 2e-3},
+                                {1e-10, 1e-16, 1e-8, 1e-10, 5e-4},
+                                {1e-10, 1e-16, 1e-10, 1e-14, 5e-4}};
+    for (const Tolerances& c : cases) {
+        SCOPED_TRACE("rtol " + std::to_string(c.rtol) + ", sensitivities' rtol " + std::to_string(c.sensRtol));
+        double sensitivity = 0.0;
+        temperatureAt(1.0, &sensitivity, c);
+        EXPECT_NEAR(sensitivity, fd, c.agreement * std::abs(fd));
+    }
 }
 
 TEST(IdealGasReactor, JoinsNetworksWithBatchReactorsAndRefusesWhatItCannot)

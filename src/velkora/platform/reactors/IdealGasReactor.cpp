@@ -213,6 +213,43 @@ void IdealGasReactor::evalRates(const double* y, const double* multipliers, doub
     m_stats.rateSeconds += seconds(start);
 }
 
+void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, const size_t* params, size_t n,
+                                               double* const* out) const
+{
+    const size_t K = nSpecies();
+    const double T = y[0];
+    const double* Y = y + 1;
+    const double rho = prepare(y);
+    m_ones.assign(nReactions(), 1.0);
+    m_q.resize(nReactions());
+    m_kinetics->update(m_thermo, m_C.data(), m_ones.data());
+    m_kinetics->getNetRatesOfProgress(m_q.data());
+    // d/dp_j of rho cp dT/dt = -sum_k h_k wdot_k: -sum_k h_k nu_kj q_j.
+    const double* h = m_thermo.h_RT.data();
+    const double* cp = m_thermo.cp_R.data();
+    const double shift = m_kind == ConstantVolume ? 1.0 : 0.0;
+    double capacity = 0.0;
+    for (size_t k = 0; k < K; k++) {
+        capacity += Y[k] * (cp[k] - shift) / m_M[k];
+    }
+    const std::vector<uint32_t>& begin = m_kinetics->stoichOffsets();
+    const std::vector<uint32_t>& species = m_kinetics->stoichSpecies();
+    const std::vector<double>& nu = m_kinetics->stoichCoefficients();
+    for (size_t i = 0; i < n; i++) {
+        const size_t j = params[i];
+        double* d = out[i];
+        std::fill(d, d + K + 1, 0.0);
+        double heat = 0.0;
+        for (uint32_t p = begin[j]; p < begin[j + 1]; p++) {
+            const size_t k = species[p];
+            const double wdot = nu[p] * m_q[j];
+            d[k + 1] = m_M[k] * wdot / rho;
+            heat += (h[k] - shift) * wdot;
+        }
+        d[0] = m_kind == ConstantTemperature ? 0.0 : -T * heat / (rho * capacity);
+    }
+}
+
 void IdealGasReactor::jacobianPattern(std::vector<int>& colptr, std::vector<int>& rows) const
 {
     colptr = m_colptr;

@@ -86,6 +86,11 @@ public:
                       double* rankB) const override;
 
     bool sensitivitiesEnabled() const override { return m_sensitivities; }
+    //! Exact: the rates are linear in each multiplier, d wdot_k / d p_j =
+    //! nu_kj q_j with q_j reaction j's net rate of progress at multiplier 1.
+    bool hasParameterDerivatives() const override { return true; }
+    void evalParameterDerivatives(const double* y, const double* multipliers, const size_t* params, size_t n,
+                                  double* const* out) const override;
     //! Whether the network integrates sensitivities to this reactor's rates.
     void setSensitivitiesEnabled(bool on)
     {
@@ -122,6 +127,7 @@ private:
     //! evaluated: computed once for the energy equation and the kinetics.
     mutable SpeciesThermoState m_thermo;
     mutable std::vector<double> m_C, m_wdot, m_kinJac, m_uniform, m_hJ, m_plus;
+    mutable std::vector<double> m_ones, m_q; //!< unit multipliers, rates of progress at them
     std::vector<double> m_clipped; //!< the mass fractions of setState(), clipped at 0
     mutable Statistics m_stats;
     std::vector<int> m_colptr, m_rows;

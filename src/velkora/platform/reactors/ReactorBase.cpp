@@ -71,4 +71,10 @@ bool ReactorBase::evalJacobian(const double*, const double*, double*, double*, d
     throw VelkoraError("ReactorBase::evalJacobian", "A {} has no analytic Jacobian.", type());
 }
 
+void ReactorBase::evalParameterDerivatives(const double*, const double*, const size_t*, size_t, double* const*) const
+{
+    throw VelkoraError("ReactorBase::evalParameterDerivatives", "The reactor '{}' has no parameter derivatives.",
+                       type());
+}
+
 } // namespace Velkora

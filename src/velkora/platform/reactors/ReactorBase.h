@@ -83,6 +83,15 @@ public:
     //! rate multipliers; true by default.
     virtual bool sensitivitiesEnabled() const { return true; }
 
+    //! Whether evalParameterDerivatives() gives d ydot / d p_j; false by
+    //! default, when the network takes difference quotients.
+    virtual bool hasParameterDerivatives() const { return false; }
+    //! d ydot / d p_j at `y` for the rate multipliers `params[i]` (indexes
+    //! of this reactor's reactions), into `out[i]` (nComponents() values
+    //! each), for i < n. Only where hasParameterDerivatives().
+    virtual void evalParameterDerivatives(const double* y, const double* multipliers, const size_t* params,
+                                          size_t n, double* const* out) const;
+
 protected:
     std::vector<std::string> m_species;
     std::vector<double> m_concentrations;

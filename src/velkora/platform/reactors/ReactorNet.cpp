@@ -218,13 +218,115 @@ private:
             for (int j = 0; j < m_ns; j++) {
                 N_VConst(0.0, m_sens[j]);
             }
-            check(CVodeSensInit1(m_mem, m_ns, CV_STAGGERED, nullptr, m_sens), "CVodeSensInit1");
+            // Exact right-hand sides where every reactor has its Jacobian and
+            // parameter derivatives; CVODES's difference quotients otherwise.
+            bool exact = m_klu != nullptr;
+            for (const auto& reactor : net.m_reactors) {
+                exact = exact && (!reactor->sensitivitiesEnabled() || reactor->hasParameterDerivatives());
+            }
+            if (exact) {
+                check(CVodeSensInit(m_mem, m_ns, CV_STAGGERED, &CvodesIntegrator::sensitivityRhs, m_sens),
+                      "CVodeSensInit");
+            } else {
+                check(CVodeSensInit1(m_mem, m_ns, CV_STAGGERED, nullptr, m_sens), "CVodeSensInit1");
+            }
             m_scales.assign(m_ns, 1.0);
             check(CVodeSetSensParams(m_mem, net.m_multipliers.data(), m_scales.data(), m_plist.data()),
                   "CVodeSetSensParams");
             std::vector<double> atolS(m_ns, net.m_sensAtol);
             check(CVodeSensSStolerances(m_mem, net.m_sensRtol, atolS.data()), "CVodeSensSStolerances");
             check(CVodeSetSensErrCon(m_mem, SUNTRUE), "CVodeSetSensErrCon");
+        }
+    }
+
+    // The sensitivities' right-hand sides, ds_i/dt = J s_i + df/dp_i: J from
+    // the reactors' analytic Jacobians (with their rank-one parts), df/dp_i
+    // from their parameter derivatives. Exact where the difference quotients
+    // of CVODES carry noise that tight tolerances cannot pass.
+    static int sensitivityRhs(int ns, sunrealtype, N_Vector y, N_Vector, N_Vector* yS, N_Vector* ySdot, void* data,
+                              N_Vector, N_Vector)
+    {
+        auto* self = static_cast<CvodesIntegrator*>(data);
+        try {
+            self->sensitivityRates(ns, N_VGetArrayPointer(y), yS, ySdot);
+            return 0;
+        } catch (const std::exception& err) {
+            self->m_message = std::string("sensitivity evaluation failed: ") + err.what();
+        } catch (...) {
+            self->m_message = "sensitivity evaluation failed";
+        }
+        return -1;
+    }
+
+    void sensitivityRates(int ns, const double* y, N_Vector* yS, N_Vector* ySdot)
+    {
+        ReactorNet& net = m_net;
+        const size_t n = net.m_neq, R = net.m_reactors.size();
+        const std::vector<int>& colptr = m_klu->columnPointers();
+        const std::vector<int>& rows = m_klu->rowIndexes();
+        // The Jacobian at y, once per state (the staggered corrector asks
+        // again at the same one).
+        if (m_sensState.size() != n || !std::equal(y, y + n, m_sensState.begin())) {
+            m_sensState.assign(y, y + n);
+            m_sensJ.resize(rows.size());
+            m_sensA.assign(n, 0.0);
+            m_sensB.assign(n, 0.0);
+            m_sensRankOne.assign(R, false);
+            for (size_t r = 0; r < R; r++) {
+                const size_t offset = net.m_speciesOffset[r];
+                m_sensRankOne[r] = net.m_reactors[r]->evalJacobian(
+                    y + offset, net.m_multipliers.data() + net.m_paramOffset[r], m_sensJ.data() + m_blockOffset[r],
+                    m_sensA.data() + offset, m_sensB.data() + offset);
+            }
+        }
+        // df/dp_i, reactor by reactor, for the parameters it owns.
+        for (int i = 0; i < ns; i++) {
+            N_VConst(0.0, ySdot[i]);
+        }
+        std::vector<size_t> local;
+        std::vector<double*> out;
+        for (size_t r = 0; r < R; r++) {
+            const size_t first = net.m_paramOffset[r], count = net.m_reactors[r]->nReactions();
+            local.clear();
+            out.clear();
+            for (int i = 0; i < ns; i++) {
+                const auto p = static_cast<size_t>(m_plist[i]);
+                if (p >= first && p < first + count) {
+                    local.push_back(p - first);
+                    out.push_back(N_VGetArrayPointer(ySdot[i]) + net.m_speciesOffset[r]);
+                }
+            }
+            if (!local.empty()) {
+                net.m_reactors[r]->evalParameterDerivatives(y + net.m_speciesOffset[r],
+                                                            net.m_multipliers.data() + first, local.data(),
+                                                            local.size(), out.data());
+            }
+        }
+        // + J s_i.
+        for (int i = 0; i < ns; i++) {
+            const double* s = N_VGetArrayPointer(yS[i]);
+            double* d = N_VGetArrayPointer(ySdot[i]);
+            for (size_t c = 0; c < n; c++) {
+                const double sc = s[c];
+                if (sc != 0.0) {
+                    for (int p = colptr[c]; p < colptr[c + 1]; p++) {
+                        d[rows[p]] += m_sensJ[p] * sc;
+                    }
+                }
+            }
+            for (size_t r = 0; r < R; r++) {
+                if (!m_sensRankOne[r]) {
+                    continue;
+                }
+                const size_t begin = net.m_speciesOffset[r], end = begin + net.m_reactors[r]->nComponents();
+                double dot = 0.0;
+                for (size_t k = begin; k < end; k++) {
+                    dot += m_sensB[k] * s[k];
+                }
+                for (size_t k = begin; k < end; k++) {
+                    d[k] += m_sensA[k] * dot;
+                }
+            }
         }
     }
 
@@ -398,6 +500,9 @@ private:
     std::unique_ptr<TimedLinearSolver> m_dense; //!< or the dense difference quotients'
     void* m_mem = nullptr;
     std::vector<double> m_scales;
+    //! The state of the sensitivities' last Jacobian, and that Jacobian.
+    std::vector<double> m_sensState, m_sensJ, m_sensA, m_sensB;
+    std::vector<bool> m_sensRankOne;
     std::string m_message;
     bool m_sensCurrent = true; // all zero at set-up
 };
