@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "InterleavedMain.h"
+
 #include "support/ChemistryData.h"
 #include "velkora/interface/VelkoraError.h"
 #include "velkora/platform/app/Logger.h"
@@ -223,11 +225,5 @@ int main(int argc, char** argv)
     } else {
         args.erase(timesOnly);
     }
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runInterleaved(args);
 }

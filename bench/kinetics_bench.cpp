@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "InterleavedMain.h"
+
 #include "KineticsFloor.h"
 
 #include "velkora/platform/input/ChemkinReader.h"
@@ -148,12 +150,5 @@ int main(int argc, char** argv)
 {
     // Repetitions of the benchmarks in a random interleaving, not one after
     // the other: a shared machine's drift spreads over all of them.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runInterleaved(std::vector<char*>(argv, argv + argc));
 }

@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "InterleavedMain.h"
+
 #include "support/ChemistryData.h"
 #include "velkora/platform/input/ChemkinReader.h"
 #include "velkora/platform/reactors/IdealGasReactor.h"
@@ -57,12 +59,5 @@ BENCHMARK_CAPTURE(BM_H2Ignition, with_27_sensitivities, true)
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runInterleaved(std::vector<char*>(argv, argv + argc));
 }

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "InterleavedMain.h"
+
 #include "support/ChemistryData.h"
 #include "velkora/platform/app/Logger.h"
 #include "velkora/platform/input/ChemkinReader.h"
@@ -177,12 +179,5 @@ BENCHMARK(BM_FlamePointFloor)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave.data());
-    int n = static_cast<int>(args.size());
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runInterleaved(std::vector<char*>(argv, argv + argc));
 }

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "velkora/interface/VelkoraError.h"
+#include "velkora/platform/app/Logger.h"
 
 namespace Velkora
 {
@@ -53,6 +56,14 @@ void inputError(const InputLine& line, size_t column, const std::string& what)
         throw VelkoraError("ChemkinReader::read", "{}, line {}, column {}: {}.", file, line.number, column, what);
     }
     throw VelkoraError("ChemkinReader::read", "{}, line {}: {}.", file, line.number, what);
+}
+
+void warnRepeated(const char* what, const std::string& name, int used, const std::vector<InputLine>& repeats)
+{
+    for (const InputLine& again : repeats) {
+        logWarning(fmt::format("{}, line {}: {} data for species '{}' given again; the entry of line {} is used.",
+                               *again.file, again.number, what, name, used));
+    }
 }
 
 bool parseNumber(const std::string& token, double& value)

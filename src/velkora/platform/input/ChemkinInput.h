@@ -34,6 +34,11 @@ std::string readFile(const std::string& path, const char* what);
 //! that is not finite.
 bool parseNumber(const std::string& token, double& value);
 
+//! Warns, for each of `repeats` (first lines of later entries), that the
+//! `what` ("thermo", "transport") data for species `name` is given again and
+//! the entry of line `used` is used.
+void warnRepeated(const char* what, const std::string& name, int used, const std::vector<InputLine>& repeats);
+
 //! `text` in capitals.
 std::string upperCase(const std::string& text);
 

@@ -130,11 +130,7 @@ const ChemkinThermo::Entry* ChemkinThermo::find(const std::string& name) const
     }
     auto repeated = m_repeats.find(name);
     if (repeated != m_repeats.end()) {
-        for (const InputLine& again : repeated->second) {
-            logWarning(fmt::format("{}, line {}: thermo data for species '{}' given again; the entry "
-                                        "of line {} is used.",
-                                        *again.file, again.number, name, it->second.lines[0].number));
-        }
+        warnRepeated("thermo", name, it->second.lines[0].number, repeated->second);
     }
     return &it->second;
 }

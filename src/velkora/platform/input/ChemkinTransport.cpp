@@ -36,11 +36,7 @@ const InputLine* ChemkinTransport::find(const std::string& name) const
     }
     auto repeated = m_repeats.find(name);
     if (repeated != m_repeats.end()) {
-        for (const InputLine& again : repeated->second) {
-            logWarning(fmt::format("{}, line {}: transport data for species '{}' given again; the "
-                                        "entry of line {} is used.",
-                                        *again.file, again.number, name, it->second.number));
-        }
+        warnRepeated("transport", name, it->second.number, repeated->second);
     }
     return &it->second;
 }
