@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "velkora/platform/app/Logger.h"
 #include "velkora/platform/app/stringUtils.h"
 
 namespace Velkora

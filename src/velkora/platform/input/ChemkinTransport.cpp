@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "velkora/interface/VelkoraError.h"
-#include "velkora/platform/app/Logger.h"
 
 namespace Velkora
 {

@@ -213,14 +213,22 @@ void GasTransport::setFitted(bool fitted)
     if (fitted && m_fits.empty()) {
         throw VelkoraError("GasTransport::setFitted", "This evaluator was made without fits.");
     }
+    const bool before = m_fitted;
     m_fitted = fitted;
-    compute(m_state);
+    m_scratch = m_state;
+    try {
+        compute(m_scratch);
+    } catch (...) {
+        m_fitted = before; // as it was
+        throw;
+    }
+    std::swap(m_state, m_scratch);
 }
 
 void GasTransport::makeFits()
 {
     // Least squares in x = (ln T - centre) / scale on [-1, 1], from the
-    // theory at 60 temperatures spaced evenly in ln T.
+    // theory at 40 temperatures spaced evenly in ln T.
     const size_t K = nSpecies(), nPairs = K * (K + 1) / 2, n = 3 * K + nPairs;
     const int D = fitDegree;
     m_fitCentre = 0.5 * (std::log(m_fitLow) + std::log(m_fitHigh));
