@@ -1,4 +1,5 @@
 #include "velkora/platform/reactors/ReactorNet.h"
+#include "velkora/platform/reactors/IdealGasReactor.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,8 @@ namespace
 // Generous, since a stiff mechanism may need many steps to reach a far target.
 constexpr long maxStepsPerCall = 100000;
 
+// Steps between the checkpoints of the adjoint's forward pass.
+constexpr int adjointCheckpointSteps = 100;
 // Networks of more components than this keep their Newton matrix longer.
 constexpr size_t largeNetwork = 200;
 constexpr long largeNetworkSetupFrequency = 100;
@@ -54,11 +57,11 @@ class CvodesIntegrator
 public:
     //! Set up for `procedure` ("ReactorNet::advance" or "ReactorNet::step"),
     //! which its errors name.
-    CvodesIntegrator(ReactorNet& net, double t0, const char* procedure)
+    CvodesIntegrator(ReactorNet& net, double t0, const char* procedure, bool sensitivities = true)
         : m_net(net), m_procedure(procedure)
     {
         try {
-            create(t0);
+            create(t0, sensitivities);
         } catch (...) {
             release();
             throw;
@@ -90,6 +93,111 @@ public:
         }
         m_sensCurrent = false;
         return tret;
+    }
+
+    //! The adjoint of one component at the time it first reaches a value.
+    //! From the set-up state at t0, forward with checkpoints (CVODES's
+    //! adjoint module) until component `c` first reaches `target`, before
+    //! `tEnd`; then backward to t0, lambda' = -J^T lambda from lambda(tau) =
+    //! e_c, with the quadratures q_i = int lambda^T df/dp_i dt = d y_c(tau) /
+    //! d p_i (tau held). Returns tau; `grad` gets the q_i of every parameter
+    //! of the network, `slope` dy_c/dt at tau. Needs the analytic Jacobian
+    //! (a sparse network) and parameter derivatives.
+    double adjointCrossing(size_t c, double target, double t0, double tEnd, std::vector<double>& grad, double& slope,
+                           ReactorNet::AdjointStatistics& stats)
+    {
+        ReactorNet& net = m_net;
+        const size_t n = net.m_neq, np = net.m_nparams;
+        m_message.clear();
+        check(CVodeAdjInit(m_mem, adjointCheckpointSteps, CV_HERMITE), "CVodeAdjInit");
+        check(CVodeSetStopTime(m_mem, tEnd), "CVodeSetStopTime");
+        // Forward, a step at a time, to the step that crosses.
+        double t = t0, previous = t0;
+        int checkpoints = 0;
+        const double* y = N_VGetArrayPointer(m_y);
+        while (y[c] < target) {
+            if (t >= tEnd) {
+                throw VelkoraError(m_procedure, "Component {} does not reach {} before the end time {} s (it is at {} "
+                                                "at t = {} s).",
+                                   c, target, tEnd, y[c], t);
+            }
+            previous = t;
+            const int flag = CVodeF(m_mem, tEnd, m_y, &t, CV_ONE_STEP, &checkpoints);
+            if (flag < 0) {
+                throw VelkoraError(m_procedure, "CVODES failed with {} at t = {} on the way forward: {}",
+                                   flagName(flag), t,
+                                   m_message.empty() ? std::string("no further detail") : m_message);
+            }
+        }
+        CVodeGetNumSteps(m_mem, &stats.forwardSteps);
+        // The crossing inside the last step, by bisection on the
+        // interpolating polynomial.
+        N_Vector w = N_VClone(m_y);
+        auto valueAt = [&](double s) {
+            check(CVodeGetDky(m_mem, s, 0, w), "CVodeGetDky");
+            return N_VGetArrayPointer(w)[c];
+        };
+        double lo = previous, hi = t;
+        for (int i = 0; i < 200 && hi - lo > 1e-15 * std::fabs(hi); i++) {
+            const double mid = 0.5 * (lo + hi);
+            (valueAt(mid) < target ? lo : hi) = mid;
+        }
+        const double tau = hi;
+        // dy_c/dt at tau: the rates at the interpolated state.
+        check(CVodeGetDky(m_mem, tau, 0, w), "CVodeGetDky");
+        std::vector<double> f(n);
+        net.evalRhs(N_VGetArrayPointer(w), f.data());
+        slope = f[c];
+        N_VDestroy(w);
+
+        // Backward.
+        int which = 0;
+        check(CVodeCreateB(m_mem, CV_BDF, &which), "CVodeCreateB");
+        N_Vector yB = N_VNew_Serial(static_cast<sunindextype>(n), m_ctx);
+        N_Vector qB = N_VNew_Serial(static_cast<sunindextype>(np), m_ctx);
+        SUNMatrix AB = SUNDenseMatrix(static_cast<sunindextype>(n), static_cast<sunindextype>(n), m_ctx);
+        SUNLinearSolver LSB = yB && AB ? SUNLinSol_Dense(yB, AB, m_ctx) : nullptr;
+        auto cleanup = [&] {
+            if (LSB) SUNLinSolFree(LSB);
+            if (AB) SUNMatDestroy(AB);
+            if (qB) N_VDestroy(qB);
+            if (yB) N_VDestroy(yB);
+        };
+        try {
+            if (!yB || !qB || !AB || !LSB) {
+                throw VelkoraError(m_procedure, "Could not allocate the adjoint problem.");
+            }
+            N_VConst(0.0, yB);
+            N_VGetArrayPointer(yB)[c] = 1.0;
+            N_VConst(0.0, qB);
+            check(CVodeInitB(m_mem, which, &CvodesIntegrator::adjointRhs, tau, yB), "CVodeInitB");
+            check(CVodeSetUserDataB(m_mem, which, this), "CVodeSetUserDataB");
+            check(CVodeSStolerancesB(m_mem, which, net.m_rtol, net.m_rtol * 1e-3), "CVodeSStolerancesB");
+            check(CVodeSetLinearSolverB(m_mem, which, LSB, AB), "CVodeSetLinearSolverB");
+            check(CVodeSetJacFnB(m_mem, which, &CvodesIntegrator::adjointJacobian), "CVodeSetJacFnB");
+            check(CVodeSetMaxNumStepsB(m_mem, which, maxStepsPerCall), "CVodeSetMaxNumStepsB");
+            check(CVodeQuadInitB(m_mem, which, &CvodesIntegrator::adjointQuadrature, qB), "CVodeQuadInitB");
+            check(CVodeQuadSStolerancesB(m_mem, which, net.m_rtol, net.m_rtol * 1e-3), "CVodeQuadSStolerancesB");
+            check(CVodeSetQuadErrConB(m_mem, which, SUNTRUE), "CVodeSetQuadErrConB");
+            const int flag = CVodeB(m_mem, t0, CV_NORMAL);
+            if (flag < 0) {
+                throw VelkoraError(m_procedure, "CVODES failed with {} on the way back: {}", flagName(flag),
+                                   m_message.empty() ? std::string("no further detail") : m_message);
+            }
+            double tret = 0.0;
+            check(CVodeGetQuadB(m_mem, which, &tret, qB), "CVodeGetQuadB");
+            grad.assign(N_VGetArrayPointer(qB), N_VGetArrayPointer(qB) + np);
+            stats.checkpoints = checkpoints;
+            void* memB = CVodeGetAdjCVodeBmem(m_mem, which);
+            long stepsB = 0;
+            CVodeGetNumSteps(memB, &stepsB);
+            stats.backwardSteps = stepsB;
+        } catch (...) {
+            cleanup();
+            throw;
+        }
+        cleanup();
+        return tau;
     }
 
     //! The operation that runs the integrator now, for the errors it raises.
@@ -143,7 +251,7 @@ public:
     }
 
 private:
-    void create(double t0)
+    void create(double t0, bool sensitivities)
     {
         ReactorNet& net = m_net;
         auto n = static_cast<sunindextype>(net.m_neq);
@@ -204,7 +312,7 @@ private:
         }
         check(CVodeSetMaxNumSteps(m_mem, maxStepsPerCall), "CVodeSetMaxNumSteps");
         check(CVodeSetMaxStep(m_mem, net.m_maxStep), "CVodeSetMaxStep");
-        for (size_t p = 0; p < net.m_nparams; p++) {
+        for (size_t p = 0; p < net.m_nparams && sensitivities; p++) {
             if (net.m_sensitivityIndex[p] >= 0) {
                 m_plist.push_back(static_cast<int>(p));
             }
@@ -264,21 +372,7 @@ private:
         const size_t n = net.m_neq, R = net.m_reactors.size();
         const std::vector<int>& colptr = m_klu->columnPointers();
         const std::vector<int>& rows = m_klu->rowIndexes();
-        // The Jacobian at y, once per state (the staggered corrector asks
-        // again at the same one).
-        if (m_sensState.size() != n || !std::equal(y, y + n, m_sensState.begin())) {
-            m_sensState.assign(y, y + n);
-            m_sensJ.resize(rows.size());
-            m_sensA.assign(n, 0.0);
-            m_sensB.assign(n, 0.0);
-            m_sensRankOne.assign(R, false);
-            for (size_t r = 0; r < R; r++) {
-                const size_t offset = net.m_speciesOffset[r];
-                m_sensRankOne[r] = net.m_reactors[r]->evalJacobian(
-                    y + offset, net.m_multipliers.data() + net.m_paramOffset[r], m_sensJ.data() + m_blockOffset[r],
-                    m_sensA.data() + offset, m_sensB.data() + offset);
-            }
-        }
+        jacobianAt(y);
         // df/dp_i, reactor by reactor, for the parameters it owns.
         for (int i = 0; i < ns; i++) {
             N_VConst(0.0, ySdot[i]);
@@ -328,6 +422,145 @@ private:
                 }
             }
         }
+    }
+
+    // The network's Jacobian at y into the sensitivities' cache (by the
+    // state: the Newton iterations ask again at the same one).
+    void jacobianAt(const double* y)
+    {
+        ReactorNet& net = m_net;
+        const size_t n = net.m_neq, R = net.m_reactors.size();
+        if (m_sensState.size() == n && std::equal(y, y + n, m_sensState.begin())) {
+            return;
+        }
+        m_sensState.assign(y, y + n);
+        m_sensJ.resize(m_klu->rowIndexes().size());
+        m_sensA.assign(n, 0.0);
+        m_sensB.assign(n, 0.0);
+        m_sensRankOne.assign(R, false);
+        for (size_t r = 0; r < R; r++) {
+            const size_t offset = net.m_speciesOffset[r];
+            m_sensRankOne[r] = net.m_reactors[r]->evalJacobian(
+                y + offset, net.m_multipliers.data() + net.m_paramOffset[r], m_sensJ.data() + m_blockOffset[r],
+                m_sensA.data() + offset, m_sensB.data() + offset);
+        }
+    }
+
+    // lambda' = -J^T lambda, with J's rank-one parts a b^T (J^T: b a^T).
+    static int adjointRhs(sunrealtype, N_Vector y, N_Vector yB, N_Vector yBdot, void* data)
+    {
+        auto* self = static_cast<CvodesIntegrator*>(data);
+        try {
+            ReactorNet& net = self->m_net;
+            self->jacobianAt(N_VGetArrayPointer(y));
+            const std::vector<int>& colptr = self->m_klu->columnPointers();
+            const std::vector<int>& rows = self->m_klu->rowIndexes();
+            const double* l = N_VGetArrayPointer(yB);
+            double* d = N_VGetArrayPointer(yBdot);
+            const size_t n = net.m_neq;
+            for (size_t c = 0; c < n; c++) {
+                double sum = 0.0;
+                for (int p = colptr[c]; p < colptr[c + 1]; p++) {
+                    sum += self->m_sensJ[p] * l[rows[p]];
+                }
+                d[c] = -sum;
+            }
+            for (size_t r = 0; r < net.m_reactors.size(); r++) {
+                if (!self->m_sensRankOne[r]) {
+                    continue;
+                }
+                const size_t begin = net.m_speciesOffset[r], end = begin + net.m_reactors[r]->nComponents();
+                double dot = 0.0;
+                for (size_t k = begin; k < end; k++) {
+                    dot += self->m_sensA[k] * l[k];
+                }
+                for (size_t k = begin; k < end; k++) {
+                    d[k] -= self->m_sensB[k] * dot;
+                }
+            }
+            return 0;
+        } catch (const std::exception& err) {
+            self->m_message = std::string("adjoint evaluation failed: ") + err.what();
+        } catch (...) {
+            self->m_message = "adjoint evaluation failed";
+        }
+        return -1;
+    }
+
+    // d lambda'/d lambda = -J^T, dense.
+    static int adjointJacobian(sunrealtype, N_Vector y, N_Vector, N_Vector, SUNMatrix JB, void* data, N_Vector,
+                               N_Vector, N_Vector)
+    {
+        auto* self = static_cast<CvodesIntegrator*>(data);
+        try {
+            ReactorNet& net = self->m_net;
+            self->jacobianAt(N_VGetArrayPointer(y));
+            const std::vector<int>& colptr = self->m_klu->columnPointers();
+            const std::vector<int>& rows = self->m_klu->rowIndexes();
+            SUNMatZero(JB);
+            const size_t n = net.m_neq;
+            for (size_t c = 0; c < n; c++) {
+                for (int p = colptr[c]; p < colptr[c + 1]; p++) {
+                    // J(rows[p], c) -> JB(c, rows[p]) = -J(rows[p], c).
+                    SM_ELEMENT_D(JB, c, rows[p]) = -self->m_sensJ[p];
+                }
+            }
+            for (size_t r = 0; r < net.m_reactors.size(); r++) {
+                if (!self->m_sensRankOne[r]) {
+                    continue;
+                }
+                const size_t begin = net.m_speciesOffset[r], end = begin + net.m_reactors[r]->nComponents();
+                for (size_t i = begin; i < end; i++) {
+                    for (size_t j = begin; j < end; j++) {
+                        SM_ELEMENT_D(JB, i, j) -= self->m_sensB[i] * self->m_sensA[j];
+                    }
+                }
+            }
+            return 0;
+        } catch (...) {
+            self->m_message = "adjoint Jacobian failed";
+        }
+        return -1;
+    }
+
+    // q_i' = -lambda^T df/dp_i: integrated backward, q_i(t0) = int lambda^T
+    // df/dp_i dt.
+    static int adjointQuadrature(sunrealtype, N_Vector y, N_Vector yB, N_Vector qBdot, void* data)
+    {
+        auto* self = static_cast<CvodesIntegrator*>(data);
+        try {
+            ReactorNet& net = self->m_net;
+            const double* state = N_VGetArrayPointer(y);
+            const double* l = N_VGetArrayPointer(yB);
+            double* q = N_VGetArrayPointer(qBdot);
+            for (size_t r = 0; r < net.m_reactors.size(); r++) {
+                const ReactorBase& reactor = *net.m_reactors[r];
+                const size_t nc = reactor.nComponents(), offset = net.m_speciesOffset[r];
+                const size_t first = net.m_paramOffset[r], count = reactor.nReactions();
+                self->m_adjointWork.resize(count * nc);
+                std::vector<size_t>& params = self->m_adjointParams;
+                std::vector<double*>& out = self->m_adjointOut;
+                params.resize(count);
+                out.resize(count);
+                for (size_t j = 0; j < count; j++) {
+                    params[j] = j;
+                    out[j] = self->m_adjointWork.data() + j * nc;
+                }
+                reactor.evalParameterDerivatives(state + offset, net.m_multipliers.data() + first, params.data(),
+                                                 count, out.data());
+                for (size_t j = 0; j < count; j++) {
+                    double sum = 0.0;
+                    for (size_t k = 0; k < nc; k++) {
+                        sum += l[offset + k] * out[j][k];
+                    }
+                    q[first + j] = -sum;
+                }
+            }
+            return 0;
+        } catch (...) {
+            self->m_message = "adjoint quadrature failed";
+        }
+        return -1;
     }
 
     //! The network's Jacobian pattern: the reactors' blocks on the diagonal.
@@ -503,6 +736,9 @@ private:
     //! The state of the sensitivities' last Jacobian, and that Jacobian.
     std::vector<double> m_sensState, m_sensJ, m_sensA, m_sensB;
     std::vector<bool> m_sensRankOne;
+    std::vector<double> m_adjointWork;   //!< d f / d p of a reactor, for the quadratures
+    std::vector<size_t> m_adjointParams;
+    std::vector<double*> m_adjointOut;
     std::string m_message;
     bool m_sensCurrent = true; // all zero at set-up
 };
@@ -530,6 +766,8 @@ ReactorNet::ReactorNet(const std::vector<std::shared_ptr<ReactorBase>>& reactors
         throw VelkoraError("ReactorNet::ReactorNet", "The reactors of the network have no species.");
     }
     m_knownVersions.assign(reactors.size(), 0);
+    m_setMultipliers.assign(m_nparams, 1.0);
+    m_multipliers = m_setMultipliers;
     m_method = allAnalytic() ? JacobianMethod::Analytic : JacobianMethod::DenseDifferences;
 }
 
@@ -642,7 +880,7 @@ void ReactorNet::prepare(const char* procedure)
         return;
     }
     m_integrator.reset();
-    m_multipliers.assign(m_nparams, 1.0);
+    m_multipliers = m_setMultipliers;
     m_sensitivityIndex.assign(m_nparams, -1);
     int integrated = 0;
     for (size_t r = 0; r < m_reactors.size(); r++) {
@@ -723,6 +961,84 @@ size_t ReactorNet::globalComponentIndex(const std::string& name, size_t reactor)
                            reactor);
     }
     return m_speciesOffset[reactor] + k;
+}
+
+void ReactorNet::setRateMultiplier(size_t parameter, double value)
+{
+    if (parameter >= m_nparams) {
+        throw VelkoraError("ReactorNet::setRateMultiplier", "Parameter {} out of range (the network has {}).",
+                           asGiven(parameter), m_nparams);
+    }
+    if (!(value >= 0.0) || !std::isfinite(value)) {
+        throw VelkoraError("ReactorNet::setRateMultiplier", "A rate multiplier must be finite and not negative, not {}.",
+                           value);
+    }
+    m_setMultipliers[parameter] = value;
+    m_needsSetup = true;
+}
+
+double ReactorNet::rateMultiplier(size_t parameter) const
+{
+    if (parameter >= m_nparams) {
+        throw VelkoraError("ReactorNet::rateMultiplier", "Parameter {} out of range (the network has {}).",
+                           asGiven(parameter), m_nparams);
+    }
+    return m_setMultipliers[parameter];
+}
+
+void ReactorNet::setEndTime(double t)
+{
+    if (!std::isfinite(t)) {
+        throw VelkoraError("ReactorNet::setEndTime", "The end time must be finite, not {}.", t);
+    }
+    m_endTime = t;
+    m_haveEndTime = true;
+}
+
+double ReactorNet::endTime() const
+{
+    return m_haveEndTime ? m_endTime : m_time + 10.0;
+}
+
+double ReactorNet::ignitionSensitivities(size_t reactor, double rise, double* out, size_t n)
+{
+    const char* procedure = "ReactorNet::ignitionSensitivities";
+    if (m_reactors.size() != 1 || dynamic_cast<const IdealGasReactor*>(m_reactors[0].get()) == nullptr) {
+        throw VelkoraError(procedure, "Ignition sensitivities need a network of a single ideal-gas reactor; this "
+                                      "one has {} reactors, the first a {}.",
+                           m_reactors.size(), m_reactors[0]->type());
+    }
+    if (reactor >= m_reactors.size()) {
+        throw VelkoraError(procedure, "Reactor index {} out of range (the network has {} reactors).",
+                           asGiven(reactor), m_reactors.size());
+    }
+    if (!(rise > 0.0) || !std::isfinite(rise)) {
+        throw VelkoraError(procedure, "The temperature rise must be positive and finite, not {}.", rise);
+    }
+    if (out == nullptr || n < m_nparams) {
+        throw VelkoraError(procedure, "The buffer holds {} values; the network has {} reactions.",
+                           out == nullptr ? 0 : n, m_nparams);
+    }
+    if (m_method != JacobianMethod::Analytic) {
+        throw VelkoraError(procedure, "Ignition sensitivities need the analytic Jacobian.");
+    }
+    const size_t c = globalComponentIndex("temperature", reactor);
+    std::vector<double> y(m_neq);
+    readStateFromReactors(y.data());
+    const double t0 = m_time, end = endTime();
+    if (!(end > t0)) {
+        throw VelkoraError(procedure, "The end time {} s is not after the current time {} s.", end, t0);
+    }
+    m_multipliers = m_setMultipliers; // the rates the caller set, whatever a set-up left
+    CvodesIntegrator adjoint(*this, t0, procedure, false);
+    std::vector<double> grad;
+    double slope = 0.0;
+    const double crossing = adjoint.adjointCrossing(c, y[c] + rise, t0, end, grad, slope, m_adjointStats);
+    const double tau = crossing - t0;
+    for (size_t i = 0; i < m_nparams; i++) {
+        out[i] = -grad[i] / slope * m_multipliers[i] / tau;
+    }
+    return tau;
 }
 
 double ReactorNet::sensitivity(size_t component, size_t parameter)

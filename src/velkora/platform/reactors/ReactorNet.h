@@ -94,6 +94,38 @@ public:
     //! Number of internal steps since the last set-up.
     long steps() const;
 
+    //! Adjoint sensitivities of the ignition delay of reactor `reactor` (the
+    //! network's only one, an ideal-gas reactor) to every rate multiplier:
+    //! from the current state and time t0, tau is the time the temperature
+    //! takes to rise by `rise` K (T(t0 + tau) = T(t0) + rise), found on a
+    //! forward pass with checkpoints; one backward pass of the adjoint of T
+    //! from there, lambda' = -J^T lambda with lambda = e_T at t0 + tau, and
+    //! its quadratures of lambda^T df/dp_i give dT/dp_i at fixed time, and
+    //! dtau/dp_i = -(dT/dp_i) / (dT/dt). Writes d ln tau / d ln k_i into
+    //! `out` (nParameters() values; `n` is its length) and returns tau. The
+    //! network's own integration is not touched. Throws for another network,
+    //! a rise that is not positive and finite, a short buffer, a network
+    //! without the analytic Jacobian, and a rise not reached by endTime().
+    double ignitionSensitivities(size_t reactor, double rise, double* out, size_t n);
+    //! Multiplies the rate of parameter `parameter` (a reaction, numbered
+    //! as the sensitivities number them) by `value` from the next set-up
+    //! on; 1 by default. Sensitivities are taken at the multipliers set.
+    //! Throws for an index out of range or a value negative or not finite.
+    void setRateMultiplier(size_t parameter, double value);
+    double rateMultiplier(size_t parameter) const;
+    //! The latest time ignitionSensitivities() integrates to; by default 10 s
+    //! after the current time. Throws unless finite.
+    void setEndTime(double t);
+    double endTime() const;
+    //! What the last ignitionSensitivities() did.
+    struct AdjointStatistics
+    {
+        int checkpoints = 0;     //!< of the forward pass
+        long forwardSteps = 0;
+        long backwardSteps = 0;
+    };
+    const AdjointStatistics& adjointStatistics() const { return m_adjointStats; }
+
     //! How the Newton iteration gets its Jacobian.
     enum class JacobianMethod { Analytic, DenseDifferences };
     //! Chooses the method; Analytic needs every reactor to have an analytic
@@ -154,6 +186,10 @@ private:
     double m_sensAtol = 1e-8;
     bool m_needsSetup = true;
     std::vector<double> m_multipliers;   //!< CVODES perturbs these for sensitivities
+    std::vector<double> m_setMultipliers; //!< the caller's, m_multipliers start from them
+    double m_endTime = 0.0;              //!< of ignitionSensitivities(); 0: 10 s after the current time
+    bool m_haveEndTime = false;
+    AdjointStatistics m_adjointStats;
     std::vector<int> m_sensitivityIndex; //!< per parameter: its index among the integrated ones, or -1
     std::unique_ptr<CvodesIntegrator> m_integrator;
 };
