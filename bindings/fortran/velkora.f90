@@ -55,6 +55,7 @@ module velkora
     ! ideal-gas reactors
     public :: velkora_new_ideal_gas_reactor, velkora_reactor_temperature, velkora_reactor_pressure
     public :: velkora_reactor_density, velkora_mole_fraction, velkora_mass_fraction, velkora_set_sensitivities
+    public :: velkora_ignition_sensitivities, velkora_set_end_time, velkora_set_rate_multiplier
     ! gas mixtures and equilibrium
     public :: velkora_new_mixture, velkora_delete_mixture, velkora_mixture_count, velkora_mixture_species_count
     public :: velkora_mixture_reaction_count, velkora_mixture_set_state_tpx, velkora_mixture_set_state_tpy
@@ -808,6 +809,33 @@ contains
         integer(c_int), intent(in) :: reactor
         character(len=*), intent(in) :: species
         velkora_mass_fraction = reactor_massFraction(reactor, c_string(species))
+    end function
+
+    !> The ignition delay (s) of a network's only reactor, an ideal-gas
+    !> reactor: the time its temperature takes to rise by `rise` K from the
+    !> current state; `sensitivities` (one per reaction) receive d ln tau /
+    !> d ln k_i by the adjoint method. The delay, or VELKORA_FAILED.
+    real(c_double) function velkora_ignition_sensitivities(net, rise, sensitivities)
+        integer(c_int), intent(in) :: net
+        real(c_double), intent(in) :: rise
+        real(c_double), intent(out) :: sensitivities(:)
+        velkora_ignition_sensitivities = reactornet_ignitionSensitivities(net, 0_c_int, rise, &
+                                                                          int(size(sensitivities), c_int), sensitivities)
+    end function
+
+    !> The latest time of velkora_ignition_sensitivities; 0 or VELKORA_ERROR.
+    integer(c_int) function velkora_set_end_time(net, t)
+        integer(c_int), intent(in) :: net
+        real(c_double), intent(in) :: t
+        velkora_set_end_time = reactornet_setEndTime(net, t)
+    end function
+
+    !> Multiplies the rate of reaction `parameter` (counted from 1) by
+    !> `value` from the network's next set-up on; 0 or VELKORA_ERROR.
+    integer(c_int) function velkora_set_rate_multiplier(net, parameter, value)
+        integer(c_int), intent(in) :: net, parameter
+        real(c_double), intent(in) :: value
+        velkora_set_rate_multiplier = reactornet_setRateMultiplier(net, parameter - 1_c_int, value)
     end function
 
     !> Whether a network integrates the sensitivities to an ideal-gas

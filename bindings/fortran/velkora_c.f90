@@ -31,6 +31,7 @@ module velkora_c
     public :: reactor_new, reactor_nSpecies, reactor_speciesName, reactor_setConcentration, reactor_concentration
     public :: reactor_newIdealGas, reactor_temperature, reactor_pressure, reactor_density, reactor_moleFraction
     public :: reactor_massFraction, reactor_setSensitivities
+    public :: reactornet_ignitionSensitivities, reactornet_setEndTime, reactornet_setRateMultiplier
     public :: reactor_del, reactor_cabinetSize
     public :: reactornet_new, reactornet_setInitialTime, reactornet_setMaxTimeStep, reactornet_setTolerances
     public :: reactornet_setSensitivityTolerances, reactornet_advance, reactornet_step, reactornet_time
@@ -704,6 +705,24 @@ module velkora_c
             import :: c_int, c_double, c_char
             integer(c_int), value :: reactor
             character(kind=c_char), intent(in) :: species(*)
+        end function
+        real(c_double) function reactornet_ignitionSensitivities(net, reactor, rise, n, buf) &
+                bind(C, name="reactornet_ignitionSensitivities")
+            import :: c_int, c_double
+            integer(c_int), value :: net, reactor, n
+            real(c_double), value :: rise
+            real(c_double), intent(out) :: buf(*)
+        end function
+        integer(c_int) function reactornet_setEndTime(net, t) bind(C, name="reactornet_setEndTime")
+            import :: c_int, c_double
+            integer(c_int), value :: net
+            real(c_double), value :: t
+        end function
+        integer(c_int) function reactornet_setRateMultiplier(net, parameter, value) &
+                bind(C, name="reactornet_setRateMultiplier")
+            import :: c_int, c_double
+            integer(c_int), value :: net, parameter
+            real(c_double), value :: value
         end function
         integer(c_int) function reactor_setSensitivities(reactor, enabled) bind(C, name="reactor_setSensitivities")
             import :: c_int

@@ -9,7 +9,7 @@ program ignition_test
     character(len=1024) :: cases, required
     integer :: length, status, failures = 0
     integer(c_int) :: mech, reactor, net, k
-    real(c_double) :: time_now, temp_now, time_prev, temp_prev, crossing
+    real(c_double) :: time_now, temp_now, time_prev, temp_prev, crossing, adjoint, sensitivities(27)
     real(c_double), parameter :: senkin = 2.20530e-4_c_double, T0 = 1000.0_c_double
     character(len=:), allocatable :: text
 
@@ -67,6 +67,22 @@ program ignition_test
     print '(a, es12.5, a, es12.5)', "ignition_test: T0 + 400 K at ", crossing, " s; SENKIN ", senkin
     call check(abs(crossing / senkin - 1.0_c_double) < 2e-3_c_double, "within 0.2 % of SENKIN")
     call check(velkora_mole_fraction(reactor, "H2O") > 0.1_c_double, "water formed")
+
+    ! Every reaction's d ln tau / d ln k by the adjoint, from a fresh network:
+    ! the same delay; H + O2 <=> O + OH (reaction 2) shortens it most, -3.67
+    ! (the C++ suite checks it against differences of two ignitions).
+    reactor = velkora_new_ideal_gas_reactor(mech, "constant-pressure", T0, 2.0_c_double * 101325.0_c_double, &
+                                            "H2:1, O2:1, N2:3.76")
+    net = velkora_new_network([reactor])
+    call check(velkora_set_tolerances(net, 1e-10_c_double, 1e-16_c_double) == 0, "tight tolerances")
+    adjoint = velkora_ignition_sensitivities(net, 400.0_c_double, sensitivities)
+    call check(abs(adjoint / crossing - 1.0_c_double) < 1e-3_c_double, "the adjoint's delay")
+    call check(abs(sensitivities(2) + 3.673_c_double) < 0.01_c_double, "d ln tau / d ln k of H + O2")
+    call check(velkora_is_failure(velkora_ignition_sensitivities(net, 400.0_c_double, sensitivities(1:26))), &
+               "a short buffer")
+    text = velkora_last_error()
+    call check(text == "ReactorNet::ignitionSensitivities: The buffer holds 26 values; the network has 27 "// &
+               "reactions.", "message: "//text)
 
     call check(velkora_new_ideal_gas_reactor(mech, "constant-pressure", T0, 1e5_c_double, "H2:1, XY:1") &
                == VELKORA_ERROR, "unknown species")

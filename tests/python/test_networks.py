@@ -1,4 +1,6 @@
+import ctypes
 import math
+import os
 
 import numpy as np
 import pytest
@@ -51,3 +53,36 @@ def test_network_settings_and_steps():
     assert caught.value.status == -2
     with pytest.raises(TypeError):
         velkora.ReactorNet([object()])
+
+
+def test_ignition_delay_sensitivities_by_the_adjoint_agree_with_two_scaled_ignitions():
+    data = os.environ.get("VELKORA_CHEMISTRY_DATA", "")
+    path = os.path.join(data, "h2", "chemkin")
+    if not data or not os.path.exists(os.path.join(path, "chem.inp")):
+        if os.environ.get("VELKORA_REQUIRE_CHEMISTRY_DATA"):
+            pytest.fail("no reference data for the case h2 (scripts/fetch-chemistry.sh)")
+        pytest.skip("no reference data (scripts/fetch-chemistry.sh)")
+    mech = velkora.Mechanism(os.path.join(path, "chem.inp"), os.path.join(path, "therm.dat"))
+    args = (mech, 1000.0, 2 * 101325.0, "H2:1, O2:1, N2:3.76")
+    tau, s = velkora.ignition_delay_sensitivities(*args, rise=400.0, rtol=1e-10, atol=1e-16)
+    assert s.shape == (27,)
+    top = int(np.argmax(np.abs(s)))
+
+    def delay(scale):
+        reactor = velkora.IdealGasReactor(*args)
+        net = velkora.ReactorNet([reactor])
+        net.set_tolerances(1e-10, 1e-16)
+        net.set_rate_multiplier(top, scale)
+        out = np.zeros(27)
+        t = velkora._library.lib.reactornet_ignitionSensitivities(
+            net.handle, 0, 400.0, 27, out.ctypes.data_as(ctypes.POINTER(ctypes.c_double)))
+        assert t > 0.0
+        return t
+
+    e = 1e-3
+    fd = (math.log(delay(1 + e)) - math.log(delay(1 - e))) / (math.log1p(e) - math.log1p(-e))
+    assert s[top] == pytest.approx(fd, rel=0.01)
+    assert delay(1.0) == pytest.approx(tau, rel=1e-12)
+    with pytest.raises(velkora.VelkoraError) as error:
+        velkora.ignition_delay_sensitivities(*args, rise=400.0, t_end=1e-4)
+    assert "does not reach 1400 before the end time 0.0001 s" in str(error.value)

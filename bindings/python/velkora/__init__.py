@@ -47,7 +47,7 @@ from ._library import lib as _lib
 from ._library import path as library_path
 from ._log import log_level, set_log_level
 from ._text import text as _text
-from .ignition import ignition_delay
+from .ignition import ignition_delay, ignition_delay_sensitivities
 from .kinetics import Mechanism, Reaction
 from .gas import Gas
 from .reactors import IdealGasReactor, Reactor, ReactorBase, ReactorNet
@@ -56,6 +56,7 @@ from .transport import GasTransport, HardSphereGas, Transport
 __all__ = [
     "VelkoraError",
     "set_log_level",
+    "ignition_delay_sensitivities",
     "log_level",
     "Mechanism",
     "Reaction",

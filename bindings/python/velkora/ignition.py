@@ -3,10 +3,13 @@
 from __future__ import annotations
 
 import math
-from typing import Mapping, Optional, Union
+import ctypes
+from typing import Mapping, Optional, Tuple, Union
 
-from ._errors import FAILED_DOUBLE, _error_count, fail
-from ._library import unchecked
+import numpy as np
+
+from ._errors import FAILED_DOUBLE, _error_count, check_double, fail
+from ._library import lib, unchecked
 from .kinetics import Mechanism
 from .reactors import IdealGasReactor, ReactorNet
 
@@ -105,3 +108,40 @@ def _vertex(x0, y0, x1, y1, x2, y2):
         return x1
     vertex = -b / (2.0 * a)
     return min(max(vertex, x0), x2)
+
+
+def ignition_delay_sensitivities(mechanism: Mechanism, T: float, P: float, X: Union[str, Mapping[str, float]],
+                                 rise: float = 400.0, kind: str = "constant-pressure",
+                                 t_end: Optional[float] = None, rtol: float = 1e-8,
+                                 atol: float = 1e-15) -> Tuple[float, np.ndarray]:
+    """The ignition delay tau (s) of a mixture in a closed, adiabatic
+    IdealGasReactor, the time its temperature takes to rise by `rise` K, and
+    d ln tau / d ln k_i of every reaction at once, by the adjoint method: one
+    forward pass with checkpoints and one backward pass, whatever the number
+    of reactions.
+
+    Args:
+        mechanism, T, P, X, kind: as for ignition_delay().
+        rise: the temperature rise of the delay's definition, K.
+        t_end: the latest time, s (default 10); a rise not reached by then
+            raises VelkoraError.
+        rtol, atol: the integrator's tolerances (those of the backward pass
+            follow them).
+
+    Returns:
+        (tau, sensitivities): the delay and an array of one value per
+        reaction, in the mechanism's order.
+    """
+    reactor = IdealGasReactor(mechanism, T, P, X, kind)
+    net = ReactorNet([reactor])
+    try:
+        net.set_tolerances(rtol, atol)
+        if t_end is not None:
+            net.set_end_time(t_end)
+        out = np.zeros(mechanism.n_reactions)
+        tau = lib.reactornet_ignitionSensitivities(net._handle, 0, float(rise), out.size,
+                                                   out.ctypes.data_as(ctypes.POINTER(ctypes.c_double)))
+        return check_double(tau, "reactornet_ignitionSensitivities"), out
+    finally:
+        net.close()
+        reactor.close()

@@ -220,6 +220,17 @@ class ReactorNet(HandleOwner):
         """Tolerances of the concentrations (defaults 1e-9 and 1e-15)."""
         check(lib.reactornet_setTolerances(self._handle, float(rtol), float(atol)), "reactornet_setTolerances")
 
+    def set_end_time(self, t: float) -> None:
+        """The latest time of ignition_sensitivities() (default: 10 s after
+        the current time)."""
+        check(lib.reactornet_setEndTime(self._handle, float(t)), "reactornet_setEndTime")
+
+    def set_rate_multiplier(self, parameter: int, value: float) -> None:
+        """Multiplies the rate of reaction `parameter` (numbered across the
+        reactors) by `value` from the next set-up on (default 1)."""
+        check(lib.reactornet_setRateMultiplier(self._handle, int(parameter), float(value)),
+              "reactornet_setRateMultiplier")
+
     def set_sensitivity_tolerances(self, rtol: float, atol: float) -> None:
         """Tolerances of the sensitivities (defaults 1e-6 and 1e-8)."""
         check(

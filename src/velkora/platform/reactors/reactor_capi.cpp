@@ -7,6 +7,7 @@
 #include "velkora/platform/kinetics/Mechanism.h"
 #include "velkora/platform/reactors/BatchReactor.h"
 #include "velkora/platform/reactors/IdealGasReactor.h"
+#include "velkora/platform/reactors/ReactorNet.h"
 #include "velkora/platform/thermo/Composition.h"
 
 namespace Velkora
@@ -138,6 +139,40 @@ int reactor_setSensitivities(int reactor, int enabled)
 {
     return guarded(-1, -999, [&]() -> int {
         idealGas("reactor_setSensitivities", reactor).setSensitivitiesEnabled(enabled != 0);
+        return 0;
+    });
+}
+
+double reactornet_ignitionSensitivities(int net, int reactor, double rise, int n, double* buf)
+{
+    return guarded(-999.999, -999.999, [&]() -> double {
+        const char* procedure = "reactornet_ignitionSensitivities";
+        if (reactor < 0) {
+            throw VelkoraError(procedure, "Reactor index {} out of range.", reactor);
+        }
+        if (n < 0) {
+            throw VelkoraError(procedure, "The buffer length {} is negative.", n);
+        }
+        return Cabinet<ReactorNet>::at(net)->ignitionSensitivities(static_cast<size_t>(reactor), rise, buf,
+                                                                  static_cast<size_t>(n));
+    });
+}
+
+int reactornet_setEndTime(int net, double t)
+{
+    return guarded(-1, -999, [&]() -> int {
+        Cabinet<ReactorNet>::at(net)->setEndTime(t);
+        return 0;
+    });
+}
+
+int reactornet_setRateMultiplier(int net, int parameter, double value)
+{
+    return guarded(-1, -999, [&]() -> int {
+        if (parameter < 0) {
+            throw VelkoraError("reactornet_setRateMultiplier", "Parameter {} out of range.", parameter);
+        }
+        Cabinet<ReactorNet>::at(net)->setRateMultiplier(static_cast<size_t>(parameter), value);
         return 0;
     });
 }

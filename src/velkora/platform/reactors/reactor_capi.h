@@ -122,6 +122,44 @@ VELKORA_EXPORT double reactor_massFraction(int reactor, const char* species);
  *          (batch reactors always have them), -999 for any other failure */
 VELKORA_EXPORT int reactor_setSensitivities(int reactor, int enabled);
 
+/** Sensitivities of the ignition delay of a network's only reactor, an
+ *  ideal-gas reactor, to every reaction's rate at once, by the adjoint
+ *  method: the delay tau is the time the temperature takes to rise by
+ *  `rise` K from the network's current state and time, found on a forward
+ *  pass with checkpoints; one backward pass of the temperature's adjoint
+ *  gives d ln tau / d ln k_i for every reaction i. The network's own
+ *  integration is left as it was.
+ *  @param net      a network handle (reactornet_new())
+ *  @param reactor  the reactor's index in the network: 0
+ *  @param rise     the temperature rise, K, positive (400 is usual)
+ *  @param n        the length of `buf`: at least the number of reactions
+ *  @param buf      receives d ln tau / d ln k_i, one per reaction in the
+ *                  mechanism's order; not NULL
+ *  @return tau, s; -999.999 for every failure: a bad handle, a network of
+ *          another kind (more reactors, or one that is no ideal-gas
+ *          reactor), a rise that is not positive, a short or NULL buffer, a
+ *          rise not reached by the network's end time
+ *          (reactornet_setEndTime()), an integrator failure */
+VELKORA_EXPORT double reactornet_ignitionSensitivities(int net, int reactor, double rise, int n, double* buf);
+
+/** The latest time reactornet_ignitionSensitivities() integrates to.
+ *  @param net  a network handle
+ *  @param t    the time, s, finite (by default 10 s after the network's
+ *              current time)
+ *  @return 0; -1 for a bad handle or a time that is not finite, -999 for
+ *          any other failure */
+VELKORA_EXPORT int reactornet_setEndTime(int net, double t);
+
+/** Multiplies the rate of one reaction of a network (the parameters of
+ *  reactornet_sensitivity(), numbered across its reactors) from the
+ *  network's next set-up on; 1 by default.
+ *  @param net        a network handle
+ *  @param parameter  the reaction, from 0
+ *  @param value      the multiplier, finite and not negative
+ *  @return 0; -1 for a bad handle, a parameter out of range or a bad value,
+ *          -999 for any other failure */
+VELKORA_EXPORT int reactornet_setRateMultiplier(int net, int parameter, double value);
+
 /** Deletes a reactor handle. A network that holds the reactor keeps it.
  *  @param reactor  a reactor handle
  *  @return 0; -1 for a handle that does not exist or was deleted before,
