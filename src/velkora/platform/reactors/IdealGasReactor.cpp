@@ -250,6 +250,42 @@ void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, c
     }
 }
 
+void IdealGasReactor::evalParameterGradient(const double* y, const double*, const double* lambda, double* out) const
+{
+    const size_t K = nSpecies();
+    const double T = y[0];
+    const double* Y = y + 1;
+    const double rho = prepare(y);
+    m_ones.assign(nReactions(), 1.0);
+    m_q.resize(nReactions());
+    m_kinetics->update(m_thermo, m_C.data(), m_ones.data());
+    m_kinetics->getNetRatesOfProgress(m_q.data());
+    const double* h = m_thermo.h_RT.data();
+    const double* cp = m_thermo.cp_R.data();
+    const double shift = m_kind == ConstantVolume ? 1.0 : 0.0;
+    double capacity = 0.0;
+    for (size_t k = 0; k < K; k++) {
+        capacity += Y[k] * (cp[k] - shift) / m_M[k];
+    }
+    // lambda^T ydot = sum_k wdot_k w_k.
+    std::vector<double>& w = m_w;
+    w.resize(K);
+    const double heat = m_kind == ConstantTemperature ? 0.0 : -T * lambda[0] / (rho * capacity);
+    for (size_t k = 0; k < K; k++) {
+        w[k] = lambda[k + 1] * m_M[k] / rho + heat * (h[k] - shift);
+    }
+    const std::vector<uint32_t>& begin = m_kinetics->stoichOffsets();
+    const std::vector<uint32_t>& species = m_kinetics->stoichSpecies();
+    const std::vector<double>& nu = m_kinetics->stoichCoefficients();
+    for (size_t j = 0; j < nReactions(); j++) {
+        double sum = 0.0;
+        for (uint32_t p = begin[j]; p < begin[j + 1]; p++) {
+            sum += nu[p] * w[species[p]];
+        }
+        out[j] = m_q[j] * sum;
+    }
+}
+
 void IdealGasReactor::jacobianPattern(std::vector<int>& colptr, std::vector<int>& rows) const
 {
     colptr = m_colptr;

@@ -91,6 +91,11 @@ public:
     bool hasParameterDerivatives() const override { return true; }
     void evalParameterDerivatives(const double* y, const double* multipliers, const size_t* params, size_t n,
                                   double* const* out) const override;
+    //! lambda^T d ydot / d p_j = q_j sum_k nu_kj w_k, w_k the weight of
+    //! species k's production in lambda^T ydot: one pass over the
+    //! stoichiometry.
+    void evalParameterGradient(const double* y, const double* multipliers, const double* lambda,
+                               double* out) const override;
     //! Whether the network integrates sensitivities to this reactor's rates.
     void setSensitivitiesEnabled(bool on)
     {
@@ -128,6 +133,7 @@ private:
     mutable SpeciesThermoState m_thermo;
     mutable std::vector<double> m_C, m_wdot, m_kinJac, m_uniform, m_hJ, m_plus;
     mutable std::vector<double> m_ones, m_q; //!< unit multipliers, rates of progress at them
+    mutable std::vector<double> m_w;         //!< an adjoint's weight of each species' production
     std::vector<double> m_clipped; //!< the mass fractions of setState(), clipped at 0
     mutable Statistics m_stats;
     std::vector<int> m_colptr, m_rows;

@@ -77,4 +77,20 @@ void ReactorBase::evalParameterDerivatives(const double*, const double*, const s
                        type());
 }
 
+void ReactorBase::evalParameterGradient(const double* y, const double* multipliers, const double* lambda,
+                                        double* out) const
+{
+    const size_t n = nComponents();
+    std::vector<double> d(n);
+    double* column = d.data();
+    for (size_t j = 0; j < nReactions(); j++) {
+        evalParameterDerivatives(y, multipliers, &j, 1, &column);
+        double sum = 0.0;
+        for (size_t k = 0; k < n; k++) {
+            sum += lambda[k] * d[k];
+        }
+        out[j] = sum;
+    }
+}
+
 } // namespace Velkora

@@ -91,6 +91,12 @@ public:
     //! each), for i < n. Only where hasParameterDerivatives().
     virtual void evalParameterDerivatives(const double* y, const double* multipliers, const size_t* params,
                                           size_t n, double* const* out) const;
+    //! lambda^T d ydot / d p_j for every rate multiplier j into `out`
+    //! (nReactions() values), `lambda` nComponents() values: what an
+    //! adjoint's quadratures need, without the full derivatives. By default
+    //! from evalParameterDerivatives(), one reaction at a time.
+    virtual void evalParameterGradient(const double* y, const double* multipliers, const double* lambda,
+                                       double* out) const;
 
 protected:
     std::vector<std::string> m_species;

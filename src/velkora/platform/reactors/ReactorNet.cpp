@@ -535,25 +535,11 @@ private:
             double* q = N_VGetArrayPointer(qBdot);
             for (size_t r = 0; r < net.m_reactors.size(); r++) {
                 const ReactorBase& reactor = *net.m_reactors[r];
-                const size_t nc = reactor.nComponents(), offset = net.m_speciesOffset[r];
-                const size_t first = net.m_paramOffset[r], count = reactor.nReactions();
-                self->m_adjointWork.resize(count * nc);
-                std::vector<size_t>& params = self->m_adjointParams;
-                std::vector<double*>& out = self->m_adjointOut;
-                params.resize(count);
-                out.resize(count);
-                for (size_t j = 0; j < count; j++) {
-                    params[j] = j;
-                    out[j] = self->m_adjointWork.data() + j * nc;
-                }
-                reactor.evalParameterDerivatives(state + offset, net.m_multipliers.data() + first, params.data(),
-                                                 count, out.data());
-                for (size_t j = 0; j < count; j++) {
-                    double sum = 0.0;
-                    for (size_t k = 0; k < nc; k++) {
-                        sum += l[offset + k] * out[j][k];
-                    }
-                    q[first + j] = -sum;
+                const size_t offset = net.m_speciesOffset[r], first = net.m_paramOffset[r];
+                reactor.evalParameterGradient(state + offset, net.m_multipliers.data() + first, l + offset,
+                                              q + first);
+                for (size_t j = 0; j < reactor.nReactions(); j++) {
+                    q[first + j] = -q[first + j];
                 }
             }
             return 0;
@@ -736,9 +722,6 @@ private:
     //! The state of the sensitivities' last Jacobian, and that Jacobian.
     std::vector<double> m_sensState, m_sensJ, m_sensA, m_sensB;
     std::vector<bool> m_sensRankOne;
-    std::vector<double> m_adjointWork;   //!< d f / d p of a reactor, for the quadratures
-    std::vector<size_t> m_adjointParams;
-    std::vector<double*> m_adjointOut;
     std::string m_message;
     bool m_sensCurrent = true; // all zero at set-up
 };
