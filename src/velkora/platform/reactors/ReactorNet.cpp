@@ -155,26 +155,55 @@ public:
         check(CVodeCreateB(m_mem, CV_BDF, &which), "CVodeCreateB");
         N_Vector yB = N_VNew_Serial(static_cast<sunindextype>(n), m_ctx);
         N_Vector qB = N_VNew_Serial(static_cast<sunindextype>(np), m_ctx);
-        SUNMatrix AB = SUNDenseMatrix(static_cast<sunindextype>(n), static_cast<sunindextype>(n), m_ctx);
-        SUNLinearSolver LSB = yB && AB ? SUNLinSol_Dense(yB, AB, m_ctx) : nullptr;
+        // The Newton matrix of the adjoint, I + gamma J^T: J's pattern
+        // transposed, factored by KLU as the forward one, J's rank-one parts
+        // a b^T as b a^T.
+        const std::vector<int>& colptr = m_klu->columnPointers();
+        const std::vector<int>& rows = m_klu->rowIndexes();
+        std::vector<int> colptrT(n + 1, 0), rowsT(rows.size());
+        m_transposeOf.resize(rows.size());
+        for (int row : rows) {
+            colptrT[static_cast<size_t>(row) + 1]++;
+        }
+        for (size_t i = 0; i < n; i++) {
+            colptrT[i + 1] += colptrT[i];
+        }
+        std::vector<int> next(colptrT.begin(), colptrT.end() - 1);
+        for (size_t c = 0; c < n; c++) {
+            for (int p = colptr[c]; p < colptr[c + 1]; p++) {
+                const int q = next[static_cast<size_t>(rows[p])]++;
+                rowsT[static_cast<size_t>(q)] = static_cast<int>(c);
+                m_transposeOf[static_cast<size_t>(p)] = static_cast<size_t>(q);
+            }
+        }
+        std::vector<KluNewtonSolver::Block> blocks;
+        for (size_t r = 0; r < net.m_reactors.size(); r++) {
+            blocks.push_back({net.m_speciesOffset[r], net.m_speciesOffset[r] + net.m_reactors[r]->nComponents()});
+        }
+        // The matrix and the solver live as long as CVODES's memory, which
+        // keeps them (release()).
+        m_matrixB = SUNSparseMatrix(static_cast<sunindextype>(n), static_cast<sunindextype>(n),
+                                    static_cast<sunindextype>(rowsT.size()), CSC_MAT, m_ctx);
+        SUNMatrix AB = m_matrixB;
         auto cleanup = [&] {
-            if (LSB) SUNLinSolFree(LSB);
-            if (AB) SUNMatDestroy(AB);
             if (qB) N_VDestroy(qB);
             if (yB) N_VDestroy(yB);
         };
         try {
-            if (!yB || !qB || !AB || !LSB) {
+            if (!yB || !qB || !AB) {
                 throw VelkoraError(m_procedure, "Could not allocate the adjoint problem.");
             }
+            std::copy(colptrT.begin(), colptrT.end(), SUNSparseMatrix_IndexPointers(AB));
+            std::copy(rowsT.begin(), rowsT.end(), SUNSparseMatrix_IndexValues(AB));
+            m_kluB = std::make_unique<KluNewtonSolver>(m_ctx, colptrT, rowsT, blocks, m_procedure);
             N_VConst(0.0, yB);
             N_VGetArrayPointer(yB)[c] = 1.0;
             N_VConst(0.0, qB);
             check(CVodeInitB(m_mem, which, &CvodesIntegrator::adjointRhs, tau, yB), "CVodeInitB");
             check(CVodeSetUserDataB(m_mem, which, this), "CVodeSetUserDataB");
             check(CVodeSStolerancesB(m_mem, which, net.m_rtol, net.m_rtol * 1e-3), "CVodeSStolerancesB");
-            check(CVodeSetLinearSolverB(m_mem, which, LSB, AB), "CVodeSetLinearSolverB");
-            check(CVodeSetJacFnB(m_mem, which, &CvodesIntegrator::adjointJacobian), "CVodeSetJacFnB");
+            check(CVodeSetLinearSolverB(m_mem, which, m_kluB->sundials(), AB), "CVodeSetLinearSolverB");
+            check(CVodeSetLinSysFnB(m_mem, which, &CvodesIntegrator::adjointLinearSystem), "CVodeSetLinSysFnB");
             check(CVodeSetMaxNumStepsB(m_mem, which, maxStepsPerCall), "CVodeSetMaxNumStepsB");
             check(CVodeQuadInitB(m_mem, which, &CvodesIntegrator::adjointQuadrature, qB), "CVodeQuadInitB");
             check(CVodeQuadSStolerancesB(m_mem, which, net.m_rtol, net.m_rtol * 1e-3), "CVodeQuadSStolerancesB");
@@ -487,40 +516,37 @@ private:
         return -1;
     }
 
-    // d lambda'/d lambda = -J^T, dense.
-    static int adjointJacobian(sunrealtype, N_Vector y, N_Vector, N_Vector, SUNMatrix JB, void* data, N_Vector,
-                               N_Vector, N_Vector)
+    // The adjoint's Newton matrix I - gamma (-J^T), from the Jacobian at y.
+    static int adjointLinearSystem(sunrealtype, N_Vector y, N_Vector, N_Vector, SUNMatrix A, sunbooleantype jok,
+                                   sunbooleantype* jcur, sunrealtype gamma, void* data, N_Vector, N_Vector, N_Vector)
     {
         auto* self = static_cast<CvodesIntegrator*>(data);
-        try {
-            ReactorNet& net = self->m_net;
-            self->jacobianAt(N_VGetArrayPointer(y));
-            const std::vector<int>& colptr = self->m_klu->columnPointers();
-            const std::vector<int>& rows = self->m_klu->rowIndexes();
-            SUNMatZero(JB);
-            const size_t n = net.m_neq;
-            for (size_t c = 0; c < n; c++) {
-                for (int p = colptr[c]; p < colptr[c + 1]; p++) {
-                    // J(rows[p], c) -> JB(c, rows[p]) = -J(rows[p], c).
-                    SM_ELEMENT_D(JB, c, rows[p]) = -self->m_sensJ[p];
+        KluNewtonSolver& solver = *self->m_kluB;
+        *jcur = SUNFALSE;
+        if (!jok) {
+            try {
+                ReactorNet& net = self->m_net;
+                self->jacobianAt(N_VGetArrayPointer(y));
+                double* values = solver.jacobian();
+                for (size_t p = 0; p < self->m_sensJ.size(); p++) {
+                    values[self->m_transposeOf[p]] = -self->m_sensJ[p];
                 }
-            }
-            for (size_t r = 0; r < net.m_reactors.size(); r++) {
-                if (!self->m_sensRankOne[r]) {
-                    continue;
-                }
-                const size_t begin = net.m_speciesOffset[r], end = begin + net.m_reactors[r]->nComponents();
-                for (size_t i = begin; i < end; i++) {
-                    for (size_t j = begin; j < end; j++) {
-                        SM_ELEMENT_D(JB, i, j) -= self->m_sensB[i] * self->m_sensA[j];
+                for (size_t r = 0; r < net.m_reactors.size(); r++) {
+                    const size_t begin = net.m_speciesOffset[r], end = begin + net.m_reactors[r]->nComponents();
+                    for (size_t k = begin; k < end; k++) {
+                        solver.rankA()[k] = -self->m_sensB[k];
+                        solver.rankB()[k] = self->m_sensA[k];
                     }
+                    solver.setRankOne(r, self->m_sensRankOne[r]);
                 }
+            } catch (...) {
+                self->m_message = "adjoint Jacobian failed";
+                return -1;
             }
-            return 0;
-        } catch (...) {
-            self->m_message = "adjoint Jacobian failed";
+            *jcur = SUNTRUE;
         }
-        return -1;
+        solver.formNewtonMatrix(gamma, SUNSparseMatrix_Data(A));
+        return 0;
     }
 
     // q_i' = -lambda^T df/dp_i: integrated backward, q_i(t0) = int lambda^T
@@ -639,6 +665,11 @@ private:
             CVodeFree(&m_mem);
         }
         m_klu.reset();
+        m_kluB.reset();
+        if (m_matrixB) {
+            SUNMatDestroy(m_matrixB);
+            m_matrixB = nullptr;
+        }
         m_dense.reset();
         if (m_matrix) {
             SUNMatDestroy(m_matrix);
@@ -716,6 +747,9 @@ private:
     N_Vector* m_sens = nullptr;
     SUNMatrix m_matrix = nullptr;
     std::unique_ptr<KluNewtonSolver> m_klu;     //!< the analytic Jacobian's solver
+    std::unique_ptr<KluNewtonSolver> m_kluB;    //!< the adjoint's, on the transposed pattern
+    SUNMatrix m_matrixB = nullptr;              //!< its matrix
+    std::vector<size_t> m_transposeOf;          //!< where J's entry p stands in J^T
     std::unique_ptr<TimedLinearSolver> m_dense; //!< or the dense difference quotients'
     void* m_mem = nullptr;
     std::vector<double> m_scales;
