@@ -36,8 +36,11 @@ class CvodesIntegrator;
 //!
 //! Sensitivities are integrated for the parameters of the reactors whose
 //! sensitivitiesEnabled() is true (batch reactors: always; ideal-gas
-//! reactors: when asked for), by CVODES's staggered corrector with
-//! difference quotients of the rates.
+//! reactors: when asked for), by CVODES's staggered corrector: their
+//! right-hand sides exact (the analytic Jacobian and the rates' parameter
+//! derivatives) where every reactor has both, difference quotients of the
+//! rates otherwise. ignitionSensitivities() gives an ignition delay's
+//! sensitivities to every reaction at once by the adjoint method.
 //!
 //! The integrator is set up on the first advance() or step(), and again after
 //! any setting changes or a reactor's state is changed from outside;
