@@ -28,8 +28,14 @@ namespace
 // Generous, since a stiff mechanism may need many steps to reach a far target.
 constexpr long maxStepsPerCall = 100000;
 
-// Steps between the checkpoints of the adjoint's forward pass.
-constexpr int adjointCheckpointSteps = 100;
+// The steps of the adjoint's forward pass kept in memory on a first try; a
+// pass that takes more runs again with room for all of them. CVODES
+// re-integrates from its checkpoints on the way back, where the forward
+// steps of the Newton solver's reused factorizations need not repeat
+// themselves exactly, and overruns its storage of an interval when they do
+// not: every step is kept instead, 2 n doubles each.
+constexpr int adjointStepsFirstTry = 2000;
+constexpr long adjointStepsLimit = 100000;
 // Networks of more components than this keep their Newton matrix longer.
 constexpr size_t largeNetwork = 200;
 constexpr long largeNetworkSetupFrequency = 100;
@@ -103,13 +109,16 @@ public:
     //! d p_i (tau held). Returns tau; `grad` gets the q_i of every parameter
     //! of the network, `slope` dy_c/dt at tau. Needs the analytic Jacobian
     //! (a sparse network) and parameter derivatives.
-    double adjointCrossing(size_t c, double target, double t0, double tEnd, std::vector<double>& grad, double& slope,
-                           ReactorNet::AdjointStatistics& stats)
+    //! Keeps `steps` forward steps in memory; where the forward pass takes
+    //! more it returns NaN (stats.forwardSteps says how many) before going
+    //! back, and the caller runs it again with room for them.
+    double adjointCrossing(size_t c, double target, double t0, double tEnd, int steps, std::vector<double>& grad,
+                           double& slope, ReactorNet::AdjointStatistics& stats)
     {
         ReactorNet& net = m_net;
         const size_t n = net.m_neq, np = net.m_nparams;
         m_message.clear();
-        check(CVodeAdjInit(m_mem, adjointCheckpointSteps, CV_HERMITE), "CVodeAdjInit");
+        check(CVodeAdjInit(m_mem, steps, CV_HERMITE), "CVodeAdjInit");
         check(CVodeSetStopTime(m_mem, tEnd), "CVodeSetStopTime");
         // Forward, a step at a time, to the step that crosses.
         double t = t0, previous = t0;
@@ -130,6 +139,10 @@ public:
             }
         }
         CVodeGetNumSteps(m_mem, &stats.forwardSteps);
+        stats.checkpoints = checkpoints;
+        if (checkpoints > 0) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
         // The crossing inside the last step, by bisection on the
         // interpolating polynomial.
         N_Vector w = N_VClone(m_y);
@@ -216,7 +229,6 @@ public:
             double tret = 0.0;
             check(CVodeGetQuadB(m_mem, which, &tret, qB), "CVodeGetQuadB");
             grad.assign(N_VGetArrayPointer(qB), N_VGetArrayPointer(qB) + np);
-            stats.checkpoints = checkpoints;
             void* memB = CVodeGetAdjCVodeBmem(m_mem, which);
             long stepsB = 0;
             CVodeGetNumSteps(memB, &stepsB);
@@ -1047,10 +1059,22 @@ double ReactorNet::ignitionSensitivities(size_t reactor, double rise, double* ou
         throw VelkoraError(procedure, "The end time {} s is not after the current time {} s.", end, t0);
     }
     m_multipliers = m_setMultipliers; // the rates the caller set, whatever a set-up left
-    CvodesIntegrator adjoint(*this, t0, procedure, false);
     std::vector<double> grad;
     double slope = 0.0;
-    const double crossing = adjoint.adjointCrossing(c, y[c] + rise, t0, end, grad, slope, m_adjointStats);
+    double crossing = 0.0;
+    for (int steps = adjointStepsFirstTry;;) {
+        CvodesIntegrator adjoint(*this, t0, procedure, false);
+        crossing = adjoint.adjointCrossing(c, y[c] + rise, t0, end, steps, grad, slope, m_adjointStats);
+        if (!std::isnan(crossing)) {
+            break;
+        }
+        if (m_adjointStats.forwardSteps >= adjointStepsLimit) {
+            throw VelkoraError(procedure, "The forward pass takes more than {} steps; the adjoint keeps them all.",
+                               adjointStepsLimit);
+        }
+        // Room for every step of the next pass, which follows the same path.
+        steps = static_cast<int>(2 * m_adjointStats.forwardSteps + 16);
+    }
     const double tau = crossing - t0;
     for (size_t i = 0; i < m_nparams; i++) {
         out[i] = -grad[i] / slope * m_multipliers[i] / tau;
