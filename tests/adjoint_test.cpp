@@ -58,7 +58,7 @@ TEST(IgnitionAdjoint, EveryReactionAtOnceAsDifferencesOfTwoIgnitionsGiveIt)
         std::vector<double> s(net->nParameters());
         const double tau = net->ignitionSensitivities(0, 400.0, s.data(), s.size());
         EXPECT_GT(tau, 0.0);
-        EXPECT_GT(net->adjointStatistics().checkpoints, 0);
+        EXPECT_GT(net->adjointStatistics().forwardSteps, 0);
         EXPECT_GT(net->adjointStatistics().backwardSteps, 0);
         EXPECT_EQ(net->time(), 0.0); // the network's own integration untouched
         // The ten largest |d ln tau / d ln k|.

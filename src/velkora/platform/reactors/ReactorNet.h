@@ -123,7 +123,7 @@ public:
     //! What the last ignitionSensitivities() did.
     struct AdjointStatistics
     {
-        int checkpoints = 0;     //!< of the forward pass
+        int checkpoints = 0;     //!< CVODES's checkpoints past the first: 0, every forward step is kept
         long forwardSteps = 0;
         long backwardSteps = 0;
     };
