@@ -114,3 +114,48 @@ TEST(IgnitionAdjoint, RefusesWhatItCannotDo)
 
 } // namespace
 } // namespace Velkora
+
+namespace Velkora
+{
+namespace
+{
+
+// A state component at a fixed time: the adjoint's d ln y / d ln k of every
+// reaction against the forward sensitivities of the same network, late in
+// the h2 case's induction, for the temperature and OH.
+TEST(ComponentAdjoint, AgreesWithTheForwardSensitivities)
+{
+    VELKORA_REQUIRE_CASE("h2");
+    auto m = readChemkin(chemkinCase("h2") + "chem.inp", chemkinCase("h2") + "therm.dat");
+    const Case h2 = {"h2", IdealGasReactor::ConstantPressure, 1000.0, 2.0, "H2:1, O2:1, N2:3.76"};
+    const double time = 2.0e-4;
+    for (const char* name : {"temperature", "OH"}) {
+        SCOPED_TRACE(name);
+        auto adjoint = network(m, h2);
+        std::vector<double> s(adjoint->nParameters());
+        const size_t c = adjoint->globalComponentIndex(name, 0);
+        const double value = adjoint->componentSensitivities(c, time, s.data(), s.size());
+        EXPECT_EQ(adjoint->time(), 0.0);
+
+        std::vector<double> X = parseComposition("test", h2.composition, m->speciesSet());
+        auto r = std::make_shared<IdealGasReactor>(m, h2.kind, h2.T, h2.P_atm * OneAtm, X.data());
+        r->setSensitivitiesEnabled(true);
+        ReactorNet forward({r});
+        forward.setTolerances(1e-10, 1e-16);
+        forward.setSensitivityTolerances(1e-8, 1e-12);
+        forward.advance(time);
+        // The two integrations take their own steps: the values agree to
+        // their tolerances.
+        EXPECT_NEAR(value, c == 0 ? r->temperature() : r->massFraction(name), 1e-5 * std::fabs(value));
+        double largest = 0.0;
+        for (size_t i = 0; i < s.size(); i++) {
+            largest = std::max(largest, std::fabs(s[i]));
+        }
+        for (size_t i = 0; i < s.size(); i++) {
+            EXPECT_NEAR(s[i], forward.sensitivity(c, i), 1e-3 * largest) << "reaction " << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace Velkora

@@ -32,6 +32,7 @@ module velkora_c
     public :: reactor_newIdealGas, reactor_temperature, reactor_pressure, reactor_density, reactor_moleFraction
     public :: reactor_massFraction, reactor_setSensitivities
     public :: reactornet_ignitionSensitivities, reactornet_setEndTime, reactornet_setRateMultiplier
+    public :: reactornet_componentSensitivities
     public :: reactor_del, reactor_cabinetSize
     public :: reactornet_new, reactornet_setInitialTime, reactornet_setMaxTimeStep, reactornet_setTolerances
     public :: reactornet_setSensitivityTolerances, reactornet_advance, reactornet_step, reactornet_time
@@ -711,6 +712,16 @@ module velkora_c
             import :: c_int, c_double
             integer(c_int), value :: net, reactor, n
             real(c_double), value :: rise
+            real(c_double), intent(out) :: buf(*)
+        end function
+        real(c_double) function reactornet_componentSensitivities(net, component, reactor, time, n, buf) &
+                bind(C, name="reactornet_componentSensitivities")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: net
+            character(kind=c_char), intent(in) :: component(*)
+            integer(c_int), value :: reactor
+            real(c_double), value :: time
+            integer(c_int), value :: n
             real(c_double), intent(out) :: buf(*)
         end function
         integer(c_int) function reactornet_setEndTime(net, t) bind(C, name="reactornet_setEndTime")

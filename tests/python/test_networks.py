@@ -86,3 +86,14 @@ def test_ignition_delay_sensitivities_by_the_adjoint_agree_with_two_scaled_ignit
     with pytest.raises(velkora.VelkoraError) as error:
         velkora.ignition_delay_sensitivities(*args, rise=400.0, t_end=1e-4)
     assert "does not reach 1400 before the end time 0.0001 s" in str(error.value)
+
+    # The temperature at 0.2 ms, before the rise: its sensitivities by the
+    # adjoint; the reaction that shortens the delay most heats it most.
+    reactor = velkora.IdealGasReactor(*args)
+    net = velkora.ReactorNet([reactor])
+    net.set_tolerances(1e-10, 1e-16)
+    sT = np.zeros(27)
+    T = velkora._library.lib.reactornet_componentSensitivities(
+        net.handle, b"temperature", 0, 2e-4, 27, sT.ctypes.data_as(ctypes.POINTER(ctypes.c_double)))
+    assert 1000.0 < T < 1400.0
+    assert int(np.argmax(sT)) == top and sT[top] > 0.0

@@ -132,6 +132,7 @@ PROTOTYPES = {
     "reactor_massFraction": (_c_double, [_c_int, _c_char_p]),
     "reactor_setSensitivities": (_c_int, [_c_int, _c_int]),
     "reactornet_ignitionSensitivities": (_c_double, [_c_int, _c_int, _c_double, _c_int, _double_p]),
+    "reactornet_componentSensitivities": (_c_double, [_c_int, _c_char_p, _c_int, _c_double, _c_int, _double_p]),
     "reactornet_setEndTime": (_c_int, [_c_int, _c_double]),
     "reactornet_setRateMultiplier": (_c_int, [_c_int, _c_int, _c_double]),
     "reactor_del": (_c_int, [_c_int]),

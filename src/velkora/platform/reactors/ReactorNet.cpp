@@ -120,11 +120,13 @@ public:
         m_message.clear();
         check(CVodeAdjInit(m_mem, steps, CV_HERMITE), "CVodeAdjInit");
         check(CVodeSetStopTime(m_mem, tEnd), "CVodeSetStopTime");
-        // Forward, a step at a time, to the step that crosses.
+        // Forward, a step at a time, to the step that crosses (to tEnd
+        // itself where the target is NaN: the adjoint at a fixed time).
+        const bool fixedTime = std::isnan(target);
         double t = t0, previous = t0;
         int checkpoints = 0;
         const double* y = N_VGetArrayPointer(m_y);
-        while (y[c] < target) {
+        while (fixedTime ? t < tEnd : y[c] < target) {
             if (t >= tEnd) {
                 throw VelkoraError(m_procedure, "Component {} does not reach {} before the end time {} s (it is at {} "
                                                 "at t = {} s).",
@@ -140,6 +142,7 @@ public:
         }
         CVodeGetNumSteps(m_mem, &stats.forwardSteps);
         stats.checkpoints = checkpoints;
+        m_forwardEnd = y[c];
         if (checkpoints > 0) {
             return std::numeric_limits<double>::quiet_NaN();
         }
@@ -151,7 +154,7 @@ public:
             return N_VGetArrayPointer(w)[c];
         };
         double lo = previous, hi = t;
-        for (int i = 0; i < 200 && hi - lo > 1e-15 * std::fabs(hi); i++) {
+        for (int i = 0; i < 200 && !fixedTime && hi - lo > 1e-15 * std::fabs(hi); i++) {
             const double mid = 0.5 * (lo + hi);
             (valueAt(mid) < target ? lo : hi) = mid;
         }
@@ -247,6 +250,9 @@ public:
     void setStopTime(double t) { check(CVodeSetStopTime(m_mem, t), "CVodeSetStopTime"); }
 
     const double* state() const { return N_VGetArrayPointer(m_y); }
+
+    //! The adjoint's component where its forward pass ended.
+    double forwardEnd() const { return m_forwardEnd; }
 
     //! dy_component/dp at the last time reached, for the `index`-th
     //! integrated parameter.
@@ -762,6 +768,7 @@ private:
     std::unique_ptr<KluNewtonSolver> m_kluB;    //!< the adjoint's, on the transposed pattern
     SUNMatrix m_matrixB = nullptr;              //!< its matrix
     std::vector<size_t> m_transposeOf;          //!< where J's entry p stands in J^T
+    double m_forwardEnd = 0.0;
     std::unique_ptr<TimedLinearSolver> m_dense; //!< or the dense difference quotients'
     void* m_mem = nullptr;
     std::vector<double> m_scales;
@@ -1080,6 +1087,52 @@ double ReactorNet::ignitionSensitivities(size_t reactor, double rise, double* ou
         out[i] = -grad[i] / slope * m_multipliers[i] / tau;
     }
     return tau;
+}
+
+double ReactorNet::componentSensitivities(size_t component, double time, double* out, size_t n)
+{
+    const char* procedure = "ReactorNet::componentSensitivities";
+    if (component >= m_neq) {
+        throw VelkoraError(procedure, "Component {} out of range (the network has {}).", asGiven(component), m_neq);
+    }
+    if (!(time > m_time) || !std::isfinite(time)) {
+        throw VelkoraError(procedure, "The time {} s must be finite and after the current time {} s.", time, m_time);
+    }
+    if (out == nullptr || n < m_nparams) {
+        throw VelkoraError(procedure, "The buffer holds {} values; the network has {} reactions.",
+                           out == nullptr ? 0 : n, m_nparams);
+    }
+    if (m_method != JacobianMethod::Analytic) {
+        throw VelkoraError(procedure, "Adjoint sensitivities need the analytic Jacobian.");
+    }
+    for (const auto& r : m_reactors) {
+        if (!r->hasParameterDerivatives()) {
+            throw VelkoraError(procedure, "The reactor '{}' has no parameter derivatives.", r->type());
+        }
+    }
+    m_multipliers = m_setMultipliers;
+    std::vector<double> grad;
+    double slope = 0.0, value = 0.0;
+    for (int steps = adjointStepsFirstTry;;) {
+        CvodesIntegrator adjoint(*this, m_time, procedure, false);
+        const double t = adjoint.adjointCrossing(component, std::numeric_limits<double>::quiet_NaN(), m_time, time,
+                                                 steps, grad, slope, m_adjointStats);
+        if (!std::isnan(t)) {
+            value = adjoint.forwardEnd();
+            break;
+        }
+        if (m_adjointStats.forwardSteps >= adjointStepsLimit) {
+            throw VelkoraError(procedure, "The forward pass takes more than {} steps; the adjoint keeps them all.",
+                               adjointStepsLimit);
+        }
+        steps = static_cast<int>(2 * m_adjointStats.forwardSteps + 16);
+    }
+    // d ln y / d ln k, as sensitivity() normalizes (0 where |y| is at the
+    // absolute tolerance).
+    for (size_t i = 0; i < m_nparams; i++) {
+        out[i] = std::fabs(value) <= m_atol ? 0.0 : grad[i] * m_multipliers[i] / value;
+    }
+    return value;
 }
 
 double ReactorNet::sensitivity(size_t component, size_t parameter)

@@ -116,6 +116,16 @@ public:
     //! Throws for an index out of range or a value negative or not finite.
     void setRateMultiplier(size_t parameter, double value);
     double rateMultiplier(size_t parameter) const;
+    //! Adjoint sensitivities of component `component` (of the network) at
+    //! time `time` to every rate multiplier: from the current state, one
+    //! forward pass to `time` and one backward pass of the component's
+    //! adjoint. Writes d ln y / d ln k_i into `out` (nParameters() values;
+    //! `n` its length), normalized as sensitivity() normalizes, and returns
+    //! y at `time`. The network's own integration is not touched. Throws for
+    //! an index out of range, a time not after the current one, a short
+    //! buffer, a network without the analytic Jacobian or parameter
+    //! derivatives.
+    double componentSensitivities(size_t component, double time, double* out, size_t n);
     //! The latest time ignitionSensitivities() integrates to; by default 10 s
     //! after the current time. Throws unless finite.
     void setEndTime(double t);

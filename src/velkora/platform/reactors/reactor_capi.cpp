@@ -158,6 +158,26 @@ double reactornet_ignitionSensitivities(int net, int reactor, double rise, int n
     });
 }
 
+double reactornet_componentSensitivities(int net, const char* component, int reactor, double time, int n,
+                                         double* buf)
+{
+    return guarded(-999.999, -999.999, [&]() -> double {
+        const char* procedure = "reactornet_componentSensitivities";
+        if (component == nullptr) {
+            throw VelkoraError(procedure, "The component name is a null pointer.");
+        }
+        if (reactor < 0) {
+            throw VelkoraError(procedure, "Reactor index {} out of range.", reactor);
+        }
+        if (n < 0) {
+            throw VelkoraError(procedure, "The buffer length {} is negative.", n);
+        }
+        ReactorNet& network = *Cabinet<ReactorNet>::at(net);
+        const size_t c = network.globalComponentIndex(component, static_cast<size_t>(reactor));
+        return network.componentSensitivities(c, time, buf, static_cast<size_t>(n));
+    });
+}
+
 int reactornet_setEndTime(int net, double t)
 {
     return guarded(-1, -999, [&]() -> int {

@@ -142,6 +142,25 @@ VELKORA_EXPORT int reactor_setSensitivities(int reactor, int enabled);
  *          (reactornet_setEndTime()), an integrator failure */
 VELKORA_EXPORT double reactornet_ignitionSensitivities(int net, int reactor, double rise, int n, double* buf);
 
+/** Sensitivities of one state component of a network at a later time to
+ *  every reaction's rate at once, by the adjoint method: one forward pass
+ *  from the network's current state to `time` and one backward pass. The
+ *  network's own integration is left as it was.
+ *  @param net        a network handle
+ *  @param component  the component's name: a species, or "temperature" of
+ *                    an ideal-gas reactor; not NULL
+ *  @param reactor    the reactor's index in the network, from 0
+ *  @param time       the time, s, after the network's current time
+ *  @param n          the length of `buf`: at least the network's reactions
+ *  @param buf        receives d ln y / d ln k_i (as reactornet_sensitivity()
+ *                    normalizes), one per reaction; not NULL
+ *  @return the component's value at `time`; -999.999 for every failure (a
+ *          bad handle, an unknown component, a time not after the current
+ *          one, a short or NULL buffer, a network without the analytic
+ *          Jacobian, an integrator failure) */
+VELKORA_EXPORT double reactornet_componentSensitivities(int net, const char* component, int reactor, double time,
+                                                        int n, double* buf);
+
 /** The latest time reactornet_ignitionSensitivities() integrates to.
  *  @param net  a network handle
  *  @param t    the time, s, finite (by default 10 s after the network's
