@@ -97,3 +97,25 @@ def test_ignition_delay_sensitivities_by_the_adjoint_agree_with_two_scaled_ignit
         net.handle, b"temperature", 0, 2e-4, 27, sT.ctypes.data_as(ctypes.POINTER(ctypes.c_double)))
     assert 1000.0 < T < 1400.0
     assert int(np.argmax(sT)) == top and sT[top] > 0.0
+
+
+def test_the_sensitivity_example_prints_its_table_and_chart(tmp_path):
+    import subprocess
+    import sys
+
+    data = os.environ.get("VELKORA_CHEMISTRY_DATA", "")
+    if not data or not os.path.exists(os.path.join(data, "gri", "chemkin", "chem.inp")):
+        if os.environ.get("VELKORA_REQUIRE_CHEMISTRY_DATA"):
+            pytest.fail("no reference data for the case gri (scripts/fetch-chemistry.sh)")
+        pytest.skip("no reference data (scripts/fetch-chemistry.sh)")
+    pytest.importorskip("matplotlib")
+    script = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "python", "ignition_sensitivity.py")
+    picture = tmp_path / "chart.png"
+    out = subprocess.run([sys.executable, script, "--png", str(picture)], check=True, capture_output=True,
+                         text=True, timeout=300).stdout
+    rows = [line for line in out.splitlines() if line.strip()[:1].isdigit()]
+    assert len(rows) == 15
+    values = [abs(float(row.split()[2])) for row in rows]
+    assert values == sorted(values, reverse=True)
+    assert "all 325 sensitivities by the adjoint" in out
+    assert picture.stat().st_size > 10000
