@@ -209,6 +209,8 @@ public:
             if (!yB || !qB || !AB) {
                 throw VelkoraError(m_procedure, "Could not allocate the adjoint problem.");
             }
+            useCompiledSerialOps(yB); // before CVODES clones them
+            useCompiledSerialOps(qB);
             std::copy(colptrT.begin(), colptrT.end(), SUNSparseMatrix_IndexPointers(AB));
             std::copy(rowsT.begin(), rowsT.end(), SUNSparseMatrix_IndexValues(AB));
             m_kluB = std::make_unique<KluNewtonSolver>(m_ctx, colptrT, rowsT, blocks, m_procedure);
