@@ -3,8 +3,8 @@
 // without sensitivities to the same time, and beside the forward
 // sensitivities of every reaction, on GRI-Mech 3.0 (325 reactions) and, where
 // the forward way is out of reach, iso-octane (3796). Constant pressure; the
-// chemFoam cases' initial states; rtol 1e-7, atol 1e-14. Interleaved
-// repetitions, medians of CPU time.
+// chemFoam cases' initial states; rtol 1e-7, atol 1e-14, sensitivities at
+// rtol 1e-6, atol 1e-8. Interleaved repetitions, medians of CPU time.
 //
 //   adjoint_bench [--reps=3] [--cases=gri,ic8h18] [--no-forward]
 //
@@ -56,7 +56,7 @@ std::unique_ptr<ReactorNet> network(const std::shared_ptr<Mechanism>& m, const C
     }
     auto net = std::make_unique<ReactorNet>(std::vector<std::shared_ptr<ReactorBase>>{r});
     net->setTolerances(1e-7, 1e-14);
-    net->setSensitivityTolerances(1e-5, 1e-8);
+    net->setSensitivityTolerances(1e-6, 1e-8); // the defaults; the adjoint's backward pass takes them too
     return net;
 }
 

@@ -219,12 +219,12 @@ public:
             N_VConst(0.0, qB);
             check(CVodeInitB(m_mem, which, &CvodesIntegrator::adjointRhs, tau, yB), "CVodeInitB");
             check(CVodeSetUserDataB(m_mem, which, this), "CVodeSetUserDataB");
-            check(CVodeSStolerancesB(m_mem, which, net.m_rtol, net.m_rtol * 1e-3), "CVodeSStolerancesB");
+            check(CVodeSStolerancesB(m_mem, which, net.m_sensRtol, net.m_sensAtol), "CVodeSStolerancesB");
             check(CVodeSetLinearSolverB(m_mem, which, m_kluB->sundials(), AB), "CVodeSetLinearSolverB");
             check(CVodeSetLinSysFnB(m_mem, which, &CvodesIntegrator::adjointLinearSystem), "CVodeSetLinSysFnB");
             check(CVodeSetMaxNumStepsB(m_mem, which, maxStepsPerCall), "CVodeSetMaxNumStepsB");
             check(CVodeQuadInitB(m_mem, which, &CvodesIntegrator::adjointQuadrature, qB), "CVodeQuadInitB");
-            check(CVodeQuadSStolerancesB(m_mem, which, net.m_rtol, net.m_rtol * 1e-3), "CVodeQuadSStolerancesB");
+            check(CVodeQuadSStolerancesB(m_mem, which, net.m_sensRtol, net.m_sensAtol), "CVodeQuadSStolerancesB");
             check(CVodeSetQuadErrConB(m_mem, which, SUNTRUE), "CVodeSetQuadErrConB");
             const int flag = CVodeB(m_mem, t0, CV_NORMAL);
             if (flag < 0) {

@@ -104,7 +104,9 @@ public:
     //! forward pass with checkpoints; one backward pass of the adjoint of T
     //! from there, lambda' = -J^T lambda with lambda = e_T at t0 + tau, and
     //! its quadratures of lambda^T df/dp_i give dT/dp_i at fixed time, and
-    //! dtau/dp_i = -(dT/dp_i) / (dT/dt). Writes d ln tau / d ln k_i into
+    //! dtau/dp_i = -(dT/dp_i) / (dT/dt). The backward pass and its
+    //! quadratures take the sensitivity tolerances (setSensitivityTolerances()),
+    //! the forward pass the state's. Writes d ln tau / d ln k_i into
     //! `out` (nParameters() values; `n` is its length) and returns tau. The
     //! network's own integration is not touched. Throws for another network,
     //! a rise that is not positive and finite, a short buffer, a network
