@@ -125,8 +125,8 @@ def ignition_delay_sensitivities(mechanism: Mechanism, T: float, P: float, X: Un
         rise: the temperature rise of the delay's definition, K.
         t_end: the latest time, s (default 10); a rise not reached by then
             raises VelkoraError.
-        rtol, atol: the integrator's tolerances (those of the backward pass
-            follow them).
+        rtol, atol: the integrator's tolerances of the state; the backward
+            pass takes the network's sensitivity tolerances (1e-6, 1e-8).
 
     Returns:
         (tau, sensitivities): the delay and an array of one value per
