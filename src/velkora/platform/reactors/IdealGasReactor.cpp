@@ -213,9 +213,11 @@ void IdealGasReactor::evalRates(const double* y, const double* multipliers, doub
     m_stats.rateSeconds += seconds(start);
 }
 
-void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, const size_t* params, size_t n,
-                                               double* const* out) const
+void IdealGasReactor::productionWeights(const double* y) const
 {
+    // ydot = sum_k wdot_k (mass_k e_(k+1) + heat_k e_0): the weights of each
+    // species' production; q_j at unit multipliers, of which the rates are
+    // linear functions, wdot_k = sum_j nu_kj p_j q_j.
     const size_t K = nSpecies();
     const double T = y[0];
     const double* Y = y + 1;
@@ -224,7 +226,6 @@ void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, c
     m_q.resize(nReactions());
     m_kinetics->update(m_thermo, m_C.data(), m_ones.data());
     m_kinetics->getNetRatesOfProgress(m_q.data());
-    // d/dp_j of rho cp dT/dt = -sum_k h_k wdot_k: -sum_k h_k nu_kj q_j.
     const double* h = m_thermo.h_RT.data();
     const double* cp = m_thermo.cp_R.data();
     const double shift = m_kind == ConstantVolume ? 1.0 : 0.0;
@@ -232,6 +233,20 @@ void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, c
     for (size_t k = 0; k < K; k++) {
         capacity += Y[k] * (cp[k] - shift) / m_M[k];
     }
+    m_massWeight.resize(K);
+    m_heatWeight.resize(K);
+    for (size_t k = 0; k < K; k++) {
+        m_massWeight[k] = m_M[k] / rho;
+        // rho cp dT/dt = -sum_k h_k wdot_k (cv and u at constant volume).
+        m_heatWeight[k] = m_kind == ConstantTemperature ? 0.0 : -T * (h[k] - shift) / (rho * capacity);
+    }
+}
+
+void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, const size_t* params, size_t n,
+                                               double* const* out) const
+{
+    const size_t K = nSpecies();
+    productionWeights(y);
     const std::vector<uint32_t>& begin = m_kinetics->stoichOffsets();
     const std::vector<uint32_t>& species = m_kinetics->stoichSpecies();
     const std::vector<double>& nu = m_kinetics->stoichCoefficients();
@@ -239,40 +254,24 @@ void IdealGasReactor::evalParameterDerivatives(const double* y, const double*, c
         const size_t j = params[i];
         double* d = out[i];
         std::fill(d, d + K + 1, 0.0);
-        double heat = 0.0;
         for (uint32_t p = begin[j]; p < begin[j + 1]; p++) {
             const size_t k = species[p];
             const double wdot = nu[p] * m_q[j];
-            d[k + 1] = m_M[k] * wdot / rho;
-            heat += (h[k] - shift) * wdot;
+            d[k + 1] = m_massWeight[k] * wdot;
+            d[0] += m_heatWeight[k] * wdot;
         }
-        d[0] = m_kind == ConstantTemperature ? 0.0 : -T * heat / (rho * capacity);
     }
 }
 
 void IdealGasReactor::evalParameterGradient(const double* y, const double*, const double* lambda, double* out) const
 {
     const size_t K = nSpecies();
-    const double T = y[0];
-    const double* Y = y + 1;
-    const double rho = prepare(y);
-    m_ones.assign(nReactions(), 1.0);
-    m_q.resize(nReactions());
-    m_kinetics->update(m_thermo, m_C.data(), m_ones.data());
-    m_kinetics->getNetRatesOfProgress(m_q.data());
-    const double* h = m_thermo.h_RT.data();
-    const double* cp = m_thermo.cp_R.data();
-    const double shift = m_kind == ConstantVolume ? 1.0 : 0.0;
-    double capacity = 0.0;
-    for (size_t k = 0; k < K; k++) {
-        capacity += Y[k] * (cp[k] - shift) / m_M[k];
-    }
+    productionWeights(y);
     // lambda^T ydot = sum_k wdot_k w_k.
     std::vector<double>& w = m_w;
     w.resize(K);
-    const double heat = m_kind == ConstantTemperature ? 0.0 : -T * lambda[0] / (rho * capacity);
     for (size_t k = 0; k < K; k++) {
-        w[k] = lambda[k + 1] * m_M[k] / rho + heat * (h[k] - shift);
+        w[k] = lambda[k + 1] * m_massWeight[k] + lambda[0] * m_heatWeight[k];
     }
     const std::vector<uint32_t>& begin = m_kinetics->stoichOffsets();
     const std::vector<uint32_t>& species = m_kinetics->stoichSpecies();

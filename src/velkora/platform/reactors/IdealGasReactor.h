@@ -119,6 +119,9 @@ private:
     //! The density and the concentrations at `y`; the species' properties at its T.
     double prepare(const double* y) const;
     void rates(const double* y, const double* multipliers, double* ydot) const;
+    //! m_q (rates of progress at unit multipliers) and the weights of each
+    //! species' production in ydot, at y.
+    void productionWeights(const double* y) const;
 
     std::shared_ptr<const Mechanism> m_mechanism;
     Kind m_kind;
@@ -134,6 +137,7 @@ private:
     mutable std::vector<double> m_C, m_wdot, m_kinJac, m_uniform, m_hJ, m_plus;
     mutable std::vector<double> m_ones, m_q; //!< unit multipliers, rates of progress at them
     mutable std::vector<double> m_w;         //!< an adjoint's weight of each species' production
+    mutable std::vector<double> m_massWeight, m_heatWeight; //!< d ydot / d wdot_k: of Y_k and of T
     std::vector<double> m_clipped; //!< the mass fractions of setState(), clipped at 0
     mutable Statistics m_stats;
     std::vector<int> m_colptr, m_rows;
