@@ -26,5 +26,6 @@
 #include "velkora/interface/vessel_bridge.h"
 #include "velkora/interface/flux_bridge.h"
 #include "velkora/platform/transport/gastransport_capi.h"
+#include "velkora/platform/flame/flame_capi.h"
 
 #endif

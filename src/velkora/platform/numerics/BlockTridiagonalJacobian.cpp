@@ -1,0 +1,228 @@
+#include "velkora/platform/numerics/BlockTridiagonalJacobian.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Velkora
+{
+
+void BlockTridiagonalJacobian::setBlockSize(size_t m)
+{
+    if (m == 0) {
+        throw VelkoraError("BlockTridiagonalJacobian::setBlockSize", "The block size must be at least 1.");
+    }
+    m_m = m;
+    m_haveSteady = false;
+    m_factored = false;
+}
+
+void BlockTridiagonalJacobian::setProblemSize(size_t n)
+{
+    SystemJacobian::setProblemSize(n);
+    m_haveSteady = false;
+    m_factored = false;
+}
+
+void BlockTridiagonalJacobian::ensureSized()
+{
+    if (m_size % m_m != 0) {
+        throw VelkoraError("BlockTridiagonalJacobian", "The problem size {} is not a multiple of the block size {}.",
+                           m_size, m_m);
+    }
+    m_blocks = m_size / m_m;
+    const size_t total = 3 * m_blocks * m_m * m_m;
+    if (m_steady.size() != total) {
+        m_steady.assign(total, 0.0);
+        m_lu.assign(total, 0.0);
+        m_pivots.assign(m_size, 0);
+        m_row.assign(m_m, 0.0);
+    }
+}
+
+void BlockTridiagonalJacobian::startEvaluation()
+{
+    ensureSized();
+    std::fill(m_steady.begin(), m_steady.end(), 0.0);
+}
+
+double& BlockTridiagonalJacobian::value(size_t i, size_t j)
+{
+    const size_t I = i / m_m, J = j / m_m;
+    if (i >= m_size || j >= m_size || J + 1 < I || J > I + 1) {
+        throw VelkoraError("BlockTridiagonalJacobian::value",
+                           "Entry ({}, {}) lies outside the three blocks of its row (size {}, block size {}).", i,
+                           j, m_size, m_m);
+    }
+    return m_steady[blockOffset(I, J + 1 - I) + (i % m_m) * m_m + j % m_m];
+}
+
+void BlockTridiagonalJacobian::finishEvaluation()
+{
+    m_haveSteady = true;
+    m_factored = false;
+    countEvaluation(0.0);
+}
+
+void BlockTridiagonalJacobian::refactorTransient(double rdt, int* mask)
+{
+    if (!m_haveSteady) {
+        return;
+    }
+    const size_t m = m_m;
+    m_lu = m_steady;
+    m_factored = false;
+    for (size_t I = 0; I < m_blocks; I++) {
+        double* L = &m_lu[blockOffset(I, 0)];
+        double* D = &m_lu[blockOffset(I, 1)];
+        double* U = &m_lu[blockOffset(I, 2)];
+        for (size_t r = 0; r < m; r++) {
+            D[r * m + r] -= rdt * mask[I * m + r];
+        }
+        if (I > 0) {
+            // D' = D - L X_{I-1}
+            const double* X = &m_lu[blockOffset(I - 1, 2)];
+            for (size_t r = 0; r < m; r++) {
+                double* d = D + r * m;
+                for (size_t k = 0; k < m; k++) {
+                    const double l = L[r * m + k];
+                    if (l != 0.0) {
+                        const double* x = X + k * m;
+                        for (size_t c = 0; c < m; c++) {
+                            d[c] -= l * x[c];
+                        }
+                    }
+                }
+            }
+        }
+        // LU of D' with row interchanges, row-major, by rows of the trailing block.
+        int* piv = &m_pivots[I * m];
+        for (size_t k = 0; k < m; k++) {
+            size_t p = k;
+            double big = std::abs(D[k * m + k]);
+            for (size_t r = k + 1; r < m; r++) {
+                if (std::abs(D[r * m + k]) > big) {
+                    big = std::abs(D[r * m + k]);
+                    p = r;
+                }
+            }
+            piv[k] = static_cast<int>(p);
+            if (!(big > 0.0)) {
+                throw SingularJacobianError("BlockTridiagonalJacobian::refactorTransient",
+                                            "The diagonal block of point " + std::to_string(I) +
+                                                " is singular (or not finite) in its column " + std::to_string(k) +
+                                                ".");
+            }
+            if (p != k) {
+                std::swap_ranges(D + k * m, D + (k + 1) * m, D + p * m);
+            }
+            const double inv = 1.0 / D[k * m + k];
+            const double* dk = D + k * m;
+            for (size_t r = k + 1; r < m; r++) {
+                double* dr = D + r * m;
+                const double f = dr[k] * inv;
+                dr[k] = f;
+                if (f != 0.0) {
+                    for (size_t c = k + 1; c < m; c++) {
+                        dr[c] -= f * dk[c];
+                    }
+                }
+            }
+        }
+        if (I + 1 < m_blocks) {
+            // X = D'^{-1} U, in place of U: interchanges, then the two
+            // triangular solves row by row.
+            for (size_t k = 0; k < m; k++) {
+                if (piv[k] != static_cast<int>(k)) {
+                    std::swap_ranges(U + k * m, U + (k + 1) * m, U + piv[k] * m);
+                }
+            }
+            for (size_t r = 1; r < m; r++) {
+                double* ur = U + r * m;
+                for (size_t k = 0; k < r; k++) {
+                    const double f = D[r * m + k];
+                    if (f != 0.0) {
+                        const double* uk = U + k * m;
+                        for (size_t c = 0; c < m; c++) {
+                            ur[c] -= f * uk[c];
+                        }
+                    }
+                }
+            }
+            for (size_t r = m; r-- > 0;) {
+                double* ur = U + r * m;
+                for (size_t k = r + 1; k < m; k++) {
+                    const double f = D[r * m + k];
+                    if (f != 0.0) {
+                        const double* uk = U + k * m;
+                        for (size_t c = 0; c < m; c++) {
+                            ur[c] -= f * uk[c];
+                        }
+                    }
+                }
+                const double inv = 1.0 / D[r * m + r];
+                for (size_t c = 0; c < m; c++) {
+                    ur[c] *= inv;
+                }
+            }
+        }
+    }
+    m_factored = true;
+    m_factorizationCount++;
+}
+
+void BlockTridiagonalJacobian::solve(double* b)
+{
+    if (!m_factored) {
+        throw VelkoraError("BlockTridiagonalJacobian::solve", "The matrix is not factored.");
+    }
+    const size_t m = m_m;
+    for (size_t I = 0; I < m_blocks; I++) {
+        double* y = b + I * m;
+        if (I > 0) {
+            const double* L = &m_lu[blockOffset(I, 0)];
+            const double* yp = b + (I - 1) * m;
+            for (size_t r = 0; r < m; r++) {
+                double s = 0.0;
+                for (size_t c = 0; c < m; c++) {
+                    s += L[r * m + c] * yp[c];
+                }
+                y[r] -= s;
+            }
+        }
+        const double* D = &m_lu[blockOffset(I, 1)];
+        const int* piv = &m_pivots[I * m];
+        for (size_t k = 0; k < m; k++) {
+            if (piv[k] != static_cast<int>(k)) {
+                std::swap(y[k], y[piv[k]]);
+            }
+        }
+        for (size_t r = 1; r < m; r++) {
+            double s = 0.0;
+            for (size_t k = 0; k < r; k++) {
+                s += D[r * m + k] * y[k];
+            }
+            y[r] -= s;
+        }
+        for (size_t r = m; r-- > 0;) {
+            double s = y[r];
+            for (size_t k = r + 1; k < m; k++) {
+                s -= D[r * m + k] * y[k];
+            }
+            y[r] = s / D[r * m + r];
+        }
+    }
+    for (size_t I = m_blocks - 1; I-- > 0;) {
+        const double* X = &m_lu[blockOffset(I, 2)];
+        double* x = b + I * m;
+        const double* xn = b + (I + 1) * m;
+        for (size_t r = 0; r < m; r++) {
+            double s = 0.0;
+            for (size_t c = 0; c < m; c++) {
+                s += X[r * m + c] * xn[c];
+            }
+            x[r] -= s;
+        }
+    }
+}
+
+} // namespace Velkora
