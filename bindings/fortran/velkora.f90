@@ -77,6 +77,8 @@ module velkora
     public :: velkora_mixture_fwd_rates_of_progress, velkora_mixture_rev_rates_of_progress
     public :: velkora_mixture_net_rates_of_progress, velkora_mixture_fwd_rate_constants
     public :: velkora_mixture_rev_rate_constants, velkora_mixture_equilibrium_constants
+    public :: velkora_new_free_flame, velkora_new_burner_flame, velkora_flame_solve, velkora_flame_burning_velocity
+    public :: velkora_flame_points, velkora_flame_grid, velkora_flame_temperature, velkora_flame_mass_fractions
 
 contains
 
@@ -1216,4 +1218,64 @@ contains
         real(c_double), intent(out) :: Kc(:)
         velkora_mixture_equilibrium_constants = gas_getEquilibriumConstants(gas, int(size(Kc), c_int), Kc)
     end function
+    ! ---- flames -------------------------------------------------------------
+
+    !> A freely propagating premixed flame of mechanism `mech` with the
+    !> transport evaluator `transport`: inlet temperature T (K), pressure P
+    !> (Pa), inlet mole fractions `composition` ("H2:2, O2:1, N2:3.76") and
+    !> the domain's width (m). Its handle, or a failure value.
+    integer(c_int) function velkora_new_free_flame(mech, transport, T, P, composition, width)
+        integer(c_int), intent(in) :: mech, transport
+        real(c_double), intent(in) :: T, P, width
+        character(len=*), intent(in) :: composition
+        velkora_new_free_flame = flame_newFree(mech, transport, T, P, c_string(composition), width)
+    end function
+
+    !> A burner-stabilised flame: the same, and the mass flux (kg/m^2/s).
+    integer(c_int) function velkora_new_burner_flame(mech, transport, T, P, composition, width, mass_flux)
+        integer(c_int), intent(in) :: mech, transport
+        real(c_double), intent(in) :: T, P, width, mass_flux
+        character(len=*), intent(in) :: composition
+        velkora_new_burner_flame = flame_newBurner(mech, transport, T, P, c_string(composition), width, mass_flux)
+    end function
+
+    !> Solves the flame with its grid refinement; 0 or a failure value.
+    integer(c_int) function velkora_flame_solve(flame, loglevel)
+        integer(c_int), intent(in) :: flame, loglevel
+        velkora_flame_solve = flame_solve(flame, loglevel)
+    end function
+
+    !> The burning velocity, m/s.
+    real(c_double) function velkora_flame_burning_velocity(flame)
+        integer(c_int), intent(in) :: flame
+        velkora_flame_burning_velocity = flame_burningVelocity(flame)
+    end function
+
+    !> The number of grid points.
+    integer(c_int) function velkora_flame_points(flame)
+        integer(c_int), intent(in) :: flame
+        velkora_flame_points = flame_nPoints(flame)
+    end function
+
+    !> The grid, m, into `z` (at least velkora_flame_points values).
+    integer(c_int) function velkora_flame_grid(flame, z)
+        integer(c_int), intent(in) :: flame
+        real(c_double), intent(out) :: z(:)
+        velkora_flame_grid = flame_grid(flame, int(size(z), c_int), z)
+    end function
+
+    !> The temperature at every point, K.
+    integer(c_int) function velkora_flame_temperature(flame, T)
+        integer(c_int), intent(in) :: flame
+        real(c_double), intent(out) :: T(:)
+        velkora_flame_temperature = flame_temperature(flame, int(size(T), c_int), T)
+    end function
+
+    !> The mass fractions, Y(k, j) of species k at point j.
+    integer(c_int) function velkora_flame_mass_fractions(flame, Y)
+        integer(c_int), intent(in) :: flame
+        real(c_double), intent(out) :: Y(:, :)
+        velkora_flame_mass_fractions = flame_massFractions(flame, int(size(Y), c_int), Y)
+    end function
+
 end module velkora

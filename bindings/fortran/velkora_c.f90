@@ -56,6 +56,13 @@ module velkora_c
     public :: gas_getNetProductionRates, gas_getFwdRatesOfProgress, gas_getRevRatesOfProgress
     public :: gas_getNetRatesOfProgress, gas_getFwdRateConstants, gas_getRevRateConstants
     public :: gas_getEquilibriumConstants
+    public :: flame_newFree, flame_newBurner, flame_del, flame_cabinetSize, flame_solve
+    public :: flame_burningVelocity, flame_massFlux, flame_nPoints, flame_nSpecies, flame_setInlet
+    public :: flame_setMassFlux, flame_setFixedTemperature, flame_fixedTemperature, flame_setRefineCriteria
+    public :: flame_refineCriteria, flame_setMaxPoints, flame_maxPoints, flame_setTolerances
+    public :: flame_setTransportOptions, flame_setUpwind, flame_setEnergy, flame_energy
+    public :: flame_setTemperatureProfile, flame_grid, flame_temperature, flame_velocity, flame_massFractions
+    public :: flame_moleFractions, flame_statistics, flame_save, flame_restore
 
     interface
         ! ---- error stack, log, version
@@ -738,6 +745,182 @@ module velkora_c
         integer(c_int) function reactor_setSensitivities(reactor, enabled) bind(C, name="reactor_setSensitivities")
             import :: c_int
             integer(c_int), value :: reactor, enabled
+        end function
+        ! ---- flames
+        integer(c_int) function flame_newFree(mech, transport, T, P, composition, width) &
+                bind(C, name="flame_newFree")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: mech
+            integer(c_int), value :: transport
+            real(c_double), value :: T
+            real(c_double), value :: P
+            character(kind=c_char), intent(in) :: composition(*)
+            real(c_double), value :: width
+        end function
+        integer(c_int) function flame_newBurner(mech, transport, T, P, composition, width, massFlux) &
+                bind(C, name="flame_newBurner")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: mech
+            integer(c_int), value :: transport
+            real(c_double), value :: T
+            real(c_double), value :: P
+            character(kind=c_char), intent(in) :: composition(*)
+            real(c_double), value :: width
+            real(c_double), value :: massFlux
+        end function
+        integer(c_int) function flame_del(flame) bind(C, name="flame_del")
+            import :: c_int
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_cabinetSize() bind(C, name="flame_cabinetSize")
+            import :: c_int
+        end function
+        integer(c_int) function flame_solve(flame, loglevel) bind(C, name="flame_solve")
+            import :: c_int
+            integer(c_int), value :: flame
+            integer(c_int), value :: loglevel
+        end function
+        real(c_double) function flame_burningVelocity(flame) bind(C, name="flame_burningVelocity")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+        end function
+        real(c_double) function flame_massFlux(flame) bind(C, name="flame_massFlux")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_nPoints(flame) bind(C, name="flame_nPoints")
+            import :: c_int
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_nSpecies(flame) bind(C, name="flame_nSpecies")
+            import :: c_int
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_setInlet(flame, T, P, composition) bind(C, name="flame_setInlet")
+            import :: c_int, c_double, c_char
+            integer(c_int), value :: flame
+            real(c_double), value :: T
+            real(c_double), value :: P
+            character(kind=c_char), intent(in) :: composition(*)
+        end function
+        integer(c_int) function flame_setMassFlux(flame, massFlux) bind(C, name="flame_setMassFlux")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            real(c_double), value :: massFlux
+        end function
+        integer(c_int) function flame_setFixedTemperature(flame, T) bind(C, name="flame_setFixedTemperature")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            real(c_double), value :: T
+        end function
+        real(c_double) function flame_fixedTemperature(flame) bind(C, name="flame_fixedTemperature")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_setRefineCriteria(flame, ratio, slope, curve, prune) &
+                bind(C, name="flame_setRefineCriteria")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            real(c_double), value :: ratio
+            real(c_double), value :: slope
+            real(c_double), value :: curve
+            real(c_double), value :: prune
+        end function
+        integer(c_int) function flame_refineCriteria(flame, n, out) bind(C, name="flame_refineCriteria")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: out(*)
+        end function
+        integer(c_int) function flame_setMaxPoints(flame, n) bind(C, name="flame_setMaxPoints")
+            import :: c_int
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+        end function
+        integer(c_int) function flame_maxPoints(flame) bind(C, name="flame_maxPoints")
+            import :: c_int
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_setTolerances(flame, rtol, atol) bind(C, name="flame_setTolerances")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            real(c_double), value :: rtol
+            real(c_double), value :: atol
+        end function
+        integer(c_int) function flame_setTransportOptions(flame, thermalDiffusion, multicomponent) &
+                bind(C, name="flame_setTransportOptions")
+            import :: c_int
+            integer(c_int), value :: flame
+            integer(c_int), value :: thermalDiffusion
+            integer(c_int), value :: multicomponent
+        end function
+        integer(c_int) function flame_setUpwind(flame, upwind) bind(C, name="flame_setUpwind")
+            import :: c_int
+            integer(c_int), value :: flame
+            integer(c_int), value :: upwind
+        end function
+        integer(c_int) function flame_setEnergy(flame, energy) bind(C, name="flame_setEnergy")
+            import :: c_int
+            integer(c_int), value :: flame
+            integer(c_int), value :: energy
+        end function
+        integer(c_int) function flame_energy(flame) bind(C, name="flame_energy")
+            import :: c_int
+            integer(c_int), value :: flame
+        end function
+        integer(c_int) function flame_setTemperatureProfile(flame, n, z, T) &
+                bind(C, name="flame_setTemperatureProfile")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(in) :: z(*)
+            real(c_double), intent(in) :: T(*)
+        end function
+        integer(c_int) function flame_grid(flame, n, z) bind(C, name="flame_grid")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: z(*)
+        end function
+        integer(c_int) function flame_temperature(flame, n, T) bind(C, name="flame_temperature")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: T(*)
+        end function
+        integer(c_int) function flame_velocity(flame, n, u) bind(C, name="flame_velocity")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: u(*)
+        end function
+        integer(c_int) function flame_massFractions(flame, n, Y) bind(C, name="flame_massFractions")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: Y(*)
+        end function
+        integer(c_int) function flame_moleFractions(flame, n, X) bind(C, name="flame_moleFractions")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: X(*)
+        end function
+        integer(c_int) function flame_statistics(flame, n, out) bind(C, name="flame_statistics")
+            import :: c_int, c_double
+            integer(c_int), value :: flame
+            integer(c_int), value :: n
+            real(c_double), intent(out) :: out(*)
+        end function
+        integer(c_int) function flame_save(flame, path) bind(C, name="flame_save")
+            import :: c_int, c_char
+            integer(c_int), value :: flame
+            character(kind=c_char), intent(in) :: path(*)
+        end function
+        integer(c_int) function flame_restore(flame, path) bind(C, name="flame_restore")
+            import :: c_int, c_char
+            integer(c_int), value :: flame
+            character(kind=c_char), intent(in) :: path(*)
         end function
     end interface
 

@@ -1,8 +1,8 @@
 """Velkora from Python: mechanisms in CHEMKIN format with their
 thermodynamics, gas mixtures with their properties, rates and chemical
 equilibrium, ideal-gas and batch reactors, reactor networks with
-sensitivities, ignition delays, and transport properties, over the library's
-C interface.
+sensitivities, ignition delays, transport properties, and premixed laminar
+flames, over the library's C interface.
 
     >>> import velkora
     >>> gri = velkora.Mechanism("chem.inp", "therm.dat")      # doctest: +SKIP
@@ -29,6 +29,15 @@ A gas of a mechanism, its properties and its adiabatic flame temperature:
     >>> gas.temperature                                         # doctest: +SKIP
     2224.6...
 
+The burning velocity of a methane-air flame:
+
+    >>> gri = velkora.Mechanism("chem.inp", "therm.dat", transport="gri30-tran.dat")  # doctest: +SKIP
+    >>> tr = velkora.GasTransport.from_mechanism(gri)           # doctest: +SKIP
+    >>> flame = velkora.FreeFlame(gri, tr, 300.0, 101325.0, "CH4:1, O2:2, N2:7.52", 0.03)  # doctest: +SKIP
+    >>> flame.solve()                                           # doctest: +SKIP
+    >>> flame.burning_velocity                                  # doctest: +SKIP
+    0.374...
+
 Every failure of the library raises VelkoraError, with the library's message
 and the raw status value. Objects delete their handles on close(), on
 leaving a `with` block, or when collected; using a closed object raises
@@ -52,6 +61,7 @@ from .kinetics import Mechanism, Reaction
 from .gas import Gas
 from .reactors import IdealGasReactor, Reactor, ReactorBase, ReactorNet
 from .transport import GasTransport, HardSphereGas, Transport
+from .flame import BurnerFlame, FreeFlame
 
 __all__ = [
     "VelkoraError",
@@ -69,6 +79,8 @@ __all__ = [
     "Transport",
     "HardSphereGas",
     "GasTransport",
+    "FreeFlame",
+    "BurnerFlame",
     "version",
     "library_path",
     "__version__",
