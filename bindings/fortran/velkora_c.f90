@@ -882,17 +882,17 @@ module velkora_c
             integer(c_int), value :: n
             real(c_double), intent(out) :: z(*)
         end function
-        integer(c_int) function flame_temperature(flame, n, T) bind(C, name="flame_temperature")
+        integer(c_int) function flame_temperature(flame, n, out) bind(C, name="flame_temperature")
             import :: c_int, c_double
             integer(c_int), value :: flame
             integer(c_int), value :: n
-            real(c_double), intent(out) :: T(*)
+            real(c_double), intent(out) :: out(*)
         end function
-        integer(c_int) function flame_velocity(flame, n, u) bind(C, name="flame_velocity")
+        integer(c_int) function flame_velocity(flame, n, out) bind(C, name="flame_velocity")
             import :: c_int, c_double
             integer(c_int), value :: flame
             integer(c_int), value :: n
-            real(c_double), intent(out) :: u(*)
+            real(c_double), intent(out) :: out(*)
         end function
         integer(c_int) function flame_massFractions(flame, n, Y) bind(C, name="flame_massFractions")
             import :: c_int, c_double

@@ -364,7 +364,8 @@ void LaminarFlame::setRefineCriteria(double ratio, double slope, double curve, d
 
 void LaminarFlame::setMaxPoints(size_t n)
 {
-    size_t least = m_started ? nPoints() : m_initialPoints + 1;
+    // A free flame's starting grid gains its fixed point.
+    size_t least = m_started ? nPoints() : m_initialPoints + (m_kind == Kind::Free ? 1 : 0);
     if (n < least) {
         throw VelkoraError("LaminarFlame::setMaxPoints",
                            "The limit of {} points is below the {} points of the {} grid.", n, least,

@@ -55,20 +55,25 @@ class TimedBandJacobian;
 //! A burner flame may also be solved with a given temperature profile in
 //! place of the energy equation.
 //!
-//! Pseudo-time: the species and energy rows of interior points are dY/dt
-//! and dT/dt of the balances divided by rho (and c_p); the others are
-//! algebraic.
+//! Pseudo-time: the species rows of interior points are dY_k/dt = (their
+//! balance) / rho, the energy rows dT/dt from rho c_p dT/dt = -(the enthalpy
+//! flux's divergence) - sum_k h_k rho dY_k/dt, the physical transient; the
+//! boundary rows and those of the mass flux are algebraic. The fixed point's
+//! condition T_j = T_fix reaches mdot only through T's own time derivative,
+//! so each time step is solved to convergence (newton().setTransientSteps(0)).
 //!
 //! @par Solving
 //! solve() starts, the first time, from a ramp between the inlet state and
-//! its adiabatic (HP) equilibrium over a coarse grid, and solves first with
-//! the temperature held at that ramp, then with the energy equation, as the
+//! its adiabatic (HP) equilibrium over a tenth of the width (from 0.2 to 0.3
+//! of it), and solves first with the temperature held at that ramp, refining
+//! a few passes (setStartPasses()), then with the energy equation, as the
 //! field's codes do; each later solve starts from the current solution
 //! (continuation: change the inlet with setInlet() and solve again). After
-//! each converged solve the grid is refined (RefineCriteria), widened where
-//! the solution is not flat at an end, and solved again until nothing is
-//! marked. The steady solver's Newton attempts and time stepping do the
-//! solving.
+//! each converged solve the grid is refined (RefineCriteria) until nothing is
+//! marked, then widened where the solution is not flat at an end, and solved
+//! again. The steady solver's Newton attempts and time stepping do the
+//! solving: first step 1e-5 s, phases of 2, 5, 10 and then 20 steps, steps
+//! of at most 1e-2 s, Jacobian ages 10 (steady) and 20 (time steps).
 //!
 //! @par Jacobian
 //! Evaluated by differences with the transport properties of the

@@ -253,14 +253,14 @@ int flame_grid(int flame, int n, double* z)
     return perPoint("flame_grid", flame, n, z, [](LaminarFlame& f, size_t j) { return f.grid()[j]; });
 }
 
-int flame_temperature(int flame, int n, double* T)
+int flame_temperature(int flame, int n, double* out)
 {
-    return perPoint("flame_temperature", flame, n, T, [](LaminarFlame& f, size_t j) { return f.temperatureAt(j); });
+    return perPoint("flame_temperature", flame, n, out, [](LaminarFlame& f, size_t j) { return f.temperatureAt(j); });
 }
 
-int flame_velocity(int flame, int n, double* u)
+int flame_velocity(int flame, int n, double* out)
 {
-    return perPoint("flame_velocity", flame, n, u, [](LaminarFlame& f, size_t j) { return f.velocityAt(j); });
+    return perPoint("flame_velocity", flame, n, out, [](LaminarFlame& f, size_t j) { return f.velocityAt(j); });
 }
 
 int flame_massFractions(int flame, int n, double* Y)

@@ -47,9 +47,16 @@ extern "C" {
 VELKORA_EXPORT int flame_newFree(int mech, int transport, double T, double P, const char* composition,
                                  double width);
 
-/** Creates a burner-stabilised flame: the same arguments as flame_newFree()
- *  and the mass flux through the burner.
- *  @param massFlux  kg/m^2/s, positive and finite
+/** Creates a burner-stabilised flame.
+ *  @param mech         a mechanism handle (mech_load())
+ *  @param transport    a kinetic-theory transport evaluator of the mechanism's
+ *                      species, in the mechanism's order
+ *  @param T            inlet (burner) temperature, K, positive and finite
+ *  @param P            pressure, Pa, positive and finite
+ *  @param composition  inlet mole fractions, "NAME:VALUE" pairs separated by
+ *                      commas, normalised here; not NULL
+ *  @param width        width of the domain, m, positive and finite
+ *  @param massFlux     mass flux through the burner, kg/m^2/s, positive and finite
  *  @return the flame handle; -1 for a bad handle or argument, -999 for any
  *          other failure */
 VELKORA_EXPORT int flame_newBurner(int mech, int transport, double T, double P, const char* composition,
@@ -150,7 +157,7 @@ VELKORA_EXPORT int flame_refineCriteria(int flame, int n, double* out);
  *  fails the solve with a message.
  *  @param flame  a flame handle
  *  @param n      at least the current number of points (before the first
- *                solve: the starting grid's, 13) [1000]
+ *                solve: the starting grid's, 12, and 13 for a free flame) [1000]
  *  @return 0; -1 for a bad handle or value, -999 for any other failure */
 VELKORA_EXPORT int flame_setMaxPoints(int flame, int n);
 
@@ -210,18 +217,33 @@ VELKORA_EXPORT int flame_setTemperatureProfile(int flame, int n, const double* z
  *  @return 0; -1 for a bad handle or array, -999 for any other failure */
 VELKORA_EXPORT int flame_grid(int flame, int n, double* z);
 
-/** The temperature at every point, K; as flame_grid(). */
-VELKORA_EXPORT int flame_temperature(int flame, int n, double* T);
+/** The temperature at every point, K.
+ *  @param flame  a flame handle
+ *  @param n      size of the array, at least flame_nPoints()
+ *  @param out    receives the values
+ *  @return 0; -1 for a bad handle or array, -999 for any other failure */
+VELKORA_EXPORT int flame_temperature(int flame, int n, double* out);
 
-/** The flow velocity at every point, m/s; as flame_grid(). */
-VELKORA_EXPORT int flame_velocity(int flame, int n, double* u);
+/** The flow velocity at every point, m/s.
+ *  @param flame  a flame handle
+ *  @param n      size of the array, at least flame_nPoints()
+ *  @param out    receives the values
+ *  @return 0; -1 for a bad handle or array, -999 for any other failure */
+VELKORA_EXPORT int flame_velocity(int flame, int n, double* out);
 
 /** The mass fractions, point by point: the species of point j at
- *  j * flame_nSpecies(); `n` at least flame_nPoints() * flame_nSpecies().
+ *  j * flame_nSpecies().
+ *  @param flame  a flame handle
+ *  @param n      size of `Y`, at least flame_nPoints() * flame_nSpecies()
+ *  @param Y      receives the values
  *  @return 0; -1 for a bad handle or array, -999 for any other failure */
 VELKORA_EXPORT int flame_massFractions(int flame, int n, double* Y);
 
-/** The mole fractions, laid out as flame_massFractions(). */
+/** The mole fractions, laid out as flame_massFractions().
+ *  @param flame  a flame handle
+ *  @param n      size of `X`, at least flame_nPoints() * flame_nSpecies()
+ *  @param X      receives the values
+ *  @return 0; -1 for a bad handle or array, -999 for any other failure */
 VELKORA_EXPORT int flame_moleFractions(int flame, int n, double* X);
 
 /** Statistics since the flame was made: Newton iterations, Jacobian

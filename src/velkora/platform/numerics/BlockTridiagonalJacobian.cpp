@@ -2,9 +2,113 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "velkora/platform/numerics/VectorMath.h"
 
 namespace Velkora
 {
+
+namespace
+{
+// The dense kernels of the block LU, row-major m by m blocks. Kept inside
+// this file: a cloned function's resolver would be exported.
+
+// D -= L X.
+VELKORA_KERNEL void subtractProduct(size_t m, const double* __restrict L, const double* __restrict X,
+                                    double* __restrict D)
+{
+    for (size_t r = 0; r < m; r++) {
+        double* d = D + r * m;
+        for (size_t k = 0; k < m; k++) {
+            const double l = L[r * m + k];
+            if (l != 0.0) {
+                const double* x = X + k * m;
+                for (size_t c = 0; c < m; c++) {
+                    d[c] -= l * x[c];
+                }
+            }
+        }
+    }
+}
+
+// LU of D with row interchanges, in place; the first column without a
+// usable pivot, or -1.
+VELKORA_KERNEL long factorBlock(size_t m, double* __restrict D, int* __restrict piv)
+{
+    for (size_t k = 0; k < m; k++) {
+        size_t p = k;
+        double big = std::abs(D[k * m + k]);
+        for (size_t r = k + 1; r < m; r++) {
+            if (std::abs(D[r * m + k]) > big) {
+                big = std::abs(D[r * m + k]);
+                p = r;
+            }
+        }
+        piv[k] = static_cast<int>(p);
+        if (!(big > 0.0) || !std::isfinite(big)) {
+            return static_cast<long>(k);
+        }
+        if (p != k) {
+            std::swap_ranges(D + k * m, D + (k + 1) * m, D + p * m);
+        }
+        const double inv = 1.0 / D[k * m + k];
+        const double* dk = D + k * m;
+        for (size_t r = k + 1; r < m; r++) {
+            double* dr = D + r * m;
+            const double f = dr[k] * inv;
+            dr[k] = f;
+            if (f != 0.0) {
+                for (size_t c = k + 1; c < m; c++) {
+                    dr[c] -= f * dk[c];
+                }
+            }
+        }
+    }
+    return -1;
+}
+
+// U = D^{-1} U for the factored D: the interchanges, then the two
+// triangular solves, row by row over the m right-hand sides.
+VELKORA_KERNEL void solveRows(size_t m, const double* __restrict D, const int* __restrict piv, double* __restrict U)
+{
+    for (size_t k = 0; k < m; k++) {
+        if (piv[k] != static_cast<int>(k)) {
+            std::swap_ranges(U + k * m, U + (k + 1) * m, U + piv[k] * m);
+        }
+    }
+    for (size_t r = 1; r < m; r++) {
+        double* ur = U + r * m;
+        for (size_t k = 0; k < r; k++) {
+            const double f = D[r * m + k];
+            if (f != 0.0) {
+                const double* uk = U + k * m;
+                for (size_t c = 0; c < m; c++) {
+                    ur[c] -= f * uk[c];
+                }
+            }
+        }
+    }
+    for (size_t r = m; r-- > 0;) {
+        double* ur = U + r * m;
+        for (size_t k = r + 1; k < m; k++) {
+            const double f = D[r * m + k];
+            if (f != 0.0) {
+                const double* uk = U + k * m;
+                for (size_t c = 0; c < m; c++) {
+                    ur[c] -= f * uk[c];
+                }
+            }
+        }
+        const double inv = 1.0 / D[r * m + r];
+        for (size_t c = 0; c < m; c++) {
+            ur[c] *= inv;
+        }
+    }
+}
+
+} // namespace
+
 
 void BlockTridiagonalJacobian::setBlockSize(size_t m)
 {
@@ -72,98 +176,22 @@ void BlockTridiagonalJacobian::refactorTransient(double rdt, int* mask)
     m_lu = m_steady;
     m_factored = false;
     for (size_t I = 0; I < m_blocks; I++) {
-        double* L = &m_lu[blockOffset(I, 0)];
         double* D = &m_lu[blockOffset(I, 1)];
-        double* U = &m_lu[blockOffset(I, 2)];
         for (size_t r = 0; r < m; r++) {
             D[r * m + r] -= rdt * mask[I * m + r];
         }
         if (I > 0) {
-            // D' = D - L X_{I-1}
-            const double* X = &m_lu[blockOffset(I - 1, 2)];
-            for (size_t r = 0; r < m; r++) {
-                double* d = D + r * m;
-                for (size_t k = 0; k < m; k++) {
-                    const double l = L[r * m + k];
-                    if (l != 0.0) {
-                        const double* x = X + k * m;
-                        for (size_t c = 0; c < m; c++) {
-                            d[c] -= l * x[c];
-                        }
-                    }
-                }
-            }
+            subtractProduct(m, &m_lu[blockOffset(I, 0)], &m_lu[blockOffset(I - 1, 2)], D);
         }
-        // LU of D' with row interchanges, row-major, by rows of the trailing block.
         int* piv = &m_pivots[I * m];
-        for (size_t k = 0; k < m; k++) {
-            size_t p = k;
-            double big = std::abs(D[k * m + k]);
-            for (size_t r = k + 1; r < m; r++) {
-                if (std::abs(D[r * m + k]) > big) {
-                    big = std::abs(D[r * m + k]);
-                    p = r;
-                }
-            }
-            piv[k] = static_cast<int>(p);
-            if (!(big > 0.0)) {
-                throw SingularJacobianError("BlockTridiagonalJacobian::refactorTransient",
-                                            "The diagonal block of point " + std::to_string(I) +
-                                                " is singular (or not finite) in its column " + std::to_string(k) +
-                                                ".");
-            }
-            if (p != k) {
-                std::swap_ranges(D + k * m, D + (k + 1) * m, D + p * m);
-            }
-            const double inv = 1.0 / D[k * m + k];
-            const double* dk = D + k * m;
-            for (size_t r = k + 1; r < m; r++) {
-                double* dr = D + r * m;
-                const double f = dr[k] * inv;
-                dr[k] = f;
-                if (f != 0.0) {
-                    for (size_t c = k + 1; c < m; c++) {
-                        dr[c] -= f * dk[c];
-                    }
-                }
-            }
+        const long bad = factorBlock(m, D, piv);
+        if (bad >= 0) {
+            throw SingularJacobianError("BlockTridiagonalJacobian::refactorTransient",
+                                        "The diagonal block of point " + std::to_string(I) +
+                                            " is singular (or not finite) in its column " + std::to_string(bad) + ".");
         }
         if (I + 1 < m_blocks) {
-            // X = D'^{-1} U, in place of U: interchanges, then the two
-            // triangular solves row by row.
-            for (size_t k = 0; k < m; k++) {
-                if (piv[k] != static_cast<int>(k)) {
-                    std::swap_ranges(U + k * m, U + (k + 1) * m, U + piv[k] * m);
-                }
-            }
-            for (size_t r = 1; r < m; r++) {
-                double* ur = U + r * m;
-                for (size_t k = 0; k < r; k++) {
-                    const double f = D[r * m + k];
-                    if (f != 0.0) {
-                        const double* uk = U + k * m;
-                        for (size_t c = 0; c < m; c++) {
-                            ur[c] -= f * uk[c];
-                        }
-                    }
-                }
-            }
-            for (size_t r = m; r-- > 0;) {
-                double* ur = U + r * m;
-                for (size_t k = r + 1; k < m; k++) {
-                    const double f = D[r * m + k];
-                    if (f != 0.0) {
-                        const double* uk = U + k * m;
-                        for (size_t c = 0; c < m; c++) {
-                            ur[c] -= f * uk[c];
-                        }
-                    }
-                }
-                const double inv = 1.0 / D[r * m + r];
-                for (size_t c = 0; c < m; c++) {
-                    ur[c] *= inv;
-                }
-            }
+            solveRows(m, D, piv, &m_lu[blockOffset(I, 2)]);
         }
     }
     m_factored = true;
