@@ -14,6 +14,7 @@
 #include "velkora/platform/gas/Gas.h"
 #include "velkora/platform/input/ChemkinReader.h"
 #include "velkora/platform/input/ChemkinTransport.h"
+#include "velkora/platform/numerics/BlockTridiagonalJacobian.h"
 #include "velkora/platform/thermo/Elements.h"
 
 using namespace Velkora;
@@ -318,4 +319,47 @@ TEST(FreeFlame, RefusesBadInputAndStaysAsItWas)
     flame->setMaxPoints(flame->nPoints() + 5);
     EXPECT_EQ(errorOf([&] { flame->solveFlame(0); }).rfind("LaminarFlame::solve: Refinement needs ", 0), 0u);
     EXPECT_EQ(flame->solution(), solution);
+}
+
+// The chemistry's Jacobian columns from the rates' d wdot / dC agree with
+// those by differences of the rates, at a converged flame where the
+// chemistry is fast.
+TEST(FreeFlame, AnalyticChemistryColumnsAgreeWithDifferences)
+{
+    Chemistry c = burke();
+    auto flame = freeFlame(c, "H2:1", 1.0, 298.0, 0.01);
+    flame->solveFlame(0);
+    std::vector<double> x = flame->solution();
+    auto& jac = dynamic_cast<BlockTridiagonalJacobian&>(flame->jacobian());
+    const size_t n = flame->nPoints(), m = flame->nComponents();
+    std::vector<double> analytic, differences;
+    for (bool on : {true, false}) {
+        flame->setAnalyticChemistry(on);
+        flame->evalJacobian(x.data());
+        std::vector<double>& out = on ? analytic : differences;
+        for (size_t I = 0; I < n; I++) {
+            for (size_t w = 0; w < 3; w++) {
+                out.insert(out.end(), jac.block(I, w), jac.block(I, w) + m * m);
+            }
+        }
+    }
+    // Row by row, against the row's largest entry.
+    double worst = 0.0;
+    for (size_t row = 0; row < n * m; row++) {
+        const size_t I = row / m, r = row % m;
+        double scale = 0.0;
+        for (size_t w = 0; w < 3; w++) {
+            for (size_t col = 0; col < m; col++) {
+                scale = std::max(scale, std::abs(differences[(I * 3 + w) * m * m + r * m + col]));
+            }
+        }
+        for (size_t w = 0; w < 3; w++) {
+            for (size_t col = 0; col < m; col++) {
+                size_t at = (I * 3 + w) * m * m + r * m + col;
+                worst = std::max(worst, std::abs(analytic[at] - differences[at]) / scale);
+            }
+        }
+    }
+    EXPECT_LT(worst, 1e-4) << worst;
+    EXPECT_GT(worst, 0.0); // two ways, not one
 }

@@ -503,6 +503,47 @@ void LaminarFlame::pointChemistry(const double* x, size_t j, Points& p)
     }
 }
 
+void LaminarFlame::analyticChemistryColumns(const double* x, size_t j)
+{
+    // d wdot / dC = S + t 1^T at the point's state; C_i = rho Y_i / W_i with
+    // rho = P W / (R T), so dC_i/dY_l = delta_il rho / W_i - C_i W / W_l, and
+    // d wdot_k / dY_l = (rho / W_l)(S_kl + t_k) - (W / W_l)((S C)_k + t_k sum C).
+    const size_t K = m_K, nv = m_nv;
+    pointChemistry(x, j, m_points); // the kinetics at the point's state
+    m_kinetics->evalConcentrationJacobian(m_kinJac.data(), m_uniform.data());
+    const std::vector<int>& cols = m_kinetics->jacobianColumns();
+    const std::vector<int>& rows = m_kinetics->jacobianRows();
+    const double rho = m_points.rho[j], Wbar = m_points.Wbar[j];
+    double total = 0.0;
+    for (size_t i = 0; i < K; i++) {
+        total += m_C[i];
+    }
+    for (size_t k = 0; k < K; k++) {
+        m_JC[k] = m_uniform[k] * total;
+    }
+    for (size_t l = 0; l < K; l++) {
+        for (int q = cols[l]; q < cols[l + 1]; q++) {
+            m_JC[rows[q]] += m_kinJac[q] * m_C[l];
+        }
+    }
+    const double* src = &m_points.src[j * K];
+    for (size_t l = 0; l < K; l++) {
+        const double y = x[j * nv + cY + l];
+        const double delta = m_relativeStep * std::abs(y) + m_absoluteStep;
+        double* out = &m_chemPert[(j * nv + cY + l) * K];
+        const double a = rho / m_W[l], b = Wbar / m_W[l];
+        for (size_t k = 0; k < K; k++) {
+            out[k] = a * m_uniform[k] - b * m_JC[k];
+        }
+        for (int q = cols[l]; q < cols[l + 1]; q++) {
+            out[rows[q]] += a * m_kinJac[q];
+        }
+        for (size_t k = 0; k < K; k++) {
+            out[k] = src[k] + delta * m_W[k] * out[k];
+        }
+    }
+}
+
 void LaminarFlame::updateTransport(const double* x)
 {
     const size_t K = m_K;
@@ -707,8 +748,11 @@ void LaminarFlame::evalJacobian(double* x)
     // first, at the point's temperature, so that the rate constants are
     // computed once per point.
     for (size_t j = 0; j < n; j++) {
+        if (m_analyticChemistry) {
+            analyticChemistryColumns(x, j);
+        }
         // T last: the composition columns reuse the point's rate constants.
-        for (size_t c = 1; c < nv; c++) {
+        for (size_t c = m_analyticChemistry ? nv - 1 : 1; c < nv; c++) {
             const size_t comp = c == nv - 1 ? cT : c + 1;
             double& v = x[j * nv + comp];
             const double saved = v;
@@ -721,7 +765,8 @@ void LaminarFlame::evalJacobian(double* x)
             m_points.copyPoint(m_base, j, K);
         }
     }
-    m_band->startEvaluation();
+    // Every column of the three blocks of each point is written below.
+    m_band->startEvaluation(false);
     for (size_t g = 0; g < 3; g++) {
         for (size_t c = 0; c < nv; c++) {
             for (size_t j = g; j < n; j += 3) {
@@ -756,8 +801,9 @@ void LaminarFlame::evalJacobian(double* x)
                 pointResidual(x, i, m_points, m_faces, m_row.data());
                 const double* r0 = &m_r0[i * nv];
                 const double inv = 1.0 / m_steps[p];
+                double* column = m_band->block(i, p + 1 - i) + c;
                 for (size_t r = 0; r < nv; r++) {
-                    m_band->value(i * nv + r, p * nv + c) = (m_row[r] - r0[r]) * inv;
+                    column[r * nv] = (m_row[r] - r0[r]) * inv;
                 }
             }
             for (size_t j = g; j < n; j += 3) {
@@ -860,6 +906,9 @@ void LaminarFlame::resizeProblem()
     m_row.assign(m_nv, 0.0);
     m_r0.assign(m_systemSize, 0.0);
     m_C.assign(m_K, 0.0);
+    m_kinJac.assign(m_kinetics->jacobianRows().size(), 0.0);
+    m_uniform.assign(m_K, 0.0);
+    m_JC.assign(m_K, 0.0);
     m_wdot.assign(m_K, 0.0);
     m_X.assign(m_K, 0.0);
     m_D.assign(m_multicomponent ? m_K * m_K : m_K, 0.0);

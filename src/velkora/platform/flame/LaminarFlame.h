@@ -160,6 +160,12 @@ public:
     //! "multicomponent" [false].
     void setMulticomponent(bool on);
     bool multicomponent() const { return m_multicomponent; }
+    //! The chemistry's part of the Jacobian: analytic, from the rates'
+    //! d wdot / dC (true, default: one rate evaluation and its Jacobian per
+    //! point, the temperature column by a difference), or by differences of
+    //! every column (false: a rate evaluation per unknown of each point).
+    void setAnalyticChemistry(bool on) { m_analyticChemistry = on; }
+    bool analyticChemistry() const { return m_analyticChemistry; }
     //! Tolerances of a converged steady Newton step, per component: |dx|
     //! <= rtol |x| + atol in the root mean square [1e-5 and 1e-9].
     void setFlameTolerances(double rtol, double atol);
@@ -282,6 +288,8 @@ private:
 
     void pointProperties(const double* x, size_t j, Points& p, bool newT);
     void pointChemistry(const double* x, size_t j, Points& p);
+    //! The perturbed sources of point j's composition columns from d wdot / dC.
+    void analyticChemistryColumns(const double* x, size_t j);
     void updateTransport(const double* x);
     void faceFlux(const double* x, size_t i, const Points& p, Faces& f) const;
     //! Steady residual rows of point j (nv values at r).
@@ -331,6 +339,8 @@ private:
     std::vector<double> m_r0, m_work;
     SpeciesThermoState m_thermoState;
     std::vector<double> m_C, m_wdot, m_X, m_D;
+    std::vector<double> m_kinJac, m_uniform, m_JC; // d wdot / dC of one point
+    bool m_analyticChemistry = true;
 
     double m_jacobianSeconds = 0.0, m_residualSeconds = 0.0;
     long m_gridsSolved = 0;

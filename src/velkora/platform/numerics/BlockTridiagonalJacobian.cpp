@@ -143,10 +143,15 @@ void BlockTridiagonalJacobian::ensureSized()
     }
 }
 
-void BlockTridiagonalJacobian::startEvaluation()
+void BlockTridiagonalJacobian::startEvaluation(bool clear)
 {
     ensureSized();
-    std::fill(m_steady.begin(), m_steady.end(), 0.0);
+    if (clear) {
+        std::fill(m_steady.begin(), m_steady.end(), 0.0);
+    } else if (m_blocks > 0) {
+        std::fill_n(&m_steady[blockOffset(0, 0)], m_m * m_m, 0.0);
+        std::fill_n(&m_steady[blockOffset(m_blocks - 1, 2)], m_m * m_m, 0.0);
+    }
 }
 
 double& BlockTridiagonalJacobian::value(size_t i, size_t j)

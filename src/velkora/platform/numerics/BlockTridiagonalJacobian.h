@@ -35,10 +35,16 @@ public:
     void refactorTransient(double rdt, int* mask) override;
     void solve(double* b) override;
 
-    //! Clears the steady matrix for a fresh evaluation.
-    void startEvaluation();
+    //! Starts a fresh evaluation: sizes the storage and, with `clear`, sets
+    //! every entry to zero (without, a caller that writes every entry of its
+    //! three blocks per block row saves the pass; the first block row's
+    //! left block and the last one's right block are zeroed always).
+    void startEvaluation(bool clear = true);
     //! Entry (i, j) of the steady matrix; throws outside the three blocks.
     double& value(size_t i, size_t j);
+    //! Block (I, I - 1 + which) of the steady matrix, row-major, for which
+    //! 0, 1 or 2: the fast way to fill a block row; no checks.
+    double* block(size_t I, size_t which) { return &m_steady[blockOffset(I, which)]; }
     //! Ends an evaluation: counts it and marks the factorization stale.
     void finishEvaluation();
 
