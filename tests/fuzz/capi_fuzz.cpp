@@ -174,6 +174,7 @@ struct Session
     std::vector<int> parsed;            // reactions made from an equation
     std::vector<int> mechanisms;
     std::vector<int> mixtures;          // gas_new
+    std::vector<int> flames;            // flame_newFree, flame_newBurner
     std::map<int, int> mechSpecies, mechReactions; // mechanism handle -> counts
     std::map<int, int> mixSpecies, mixReactions;   // gas handle -> counts
     std::map<int, size_t> species;      // evaluator handle -> species count
@@ -339,7 +340,8 @@ void run(FuzzInput& in, Session& s)
         AppVersion, AppLogWriter, GasFromSpecies, GasFromParameters, GasNSpecies, GasSpeciesName, MechLoad,
         MechNSpecies, MechNReactions, MechSpeciesName, MechSpeciesIndex, MechThermo, MechReaction, MechDel,
         MechSize, GasReactorNew, GasReactorState, GasReactorFraction, GasReactorSensitivities, MixNew, MixSetState,
-        MixSetPair, MixPhi, MixEquilibrate, MixProperty, MixArray, MixDel, GasFromMechanism, OpCount
+        MixSetPair, MixPhi, MixEquilibrate, MixProperty, MixArray, MixDel, GasFromMechanism, FlameNew, FlameSet,
+        FlameRead, FlameSolve, FlameDel, OpCount
     };
     int op = in.byte() % OpCount;
     callCount++;
@@ -349,6 +351,7 @@ void run(FuzzInput& in, Session& s)
     const int rxnSlots = rxn_cabinetSize(), reactorSlots = reactor_cabinetSize();
     const int netSlots = reactornet_cabinetSize(), transSlots = trans_cabinetSize();
     const int mechSlots = mech_cabinetSize(), mixSlots = gas_cabinetSize();
+    const int flameSlots = flame_cabinetSize();
     app_clearErrors();
     switch (op) {
     case RxnNew: {
@@ -1049,6 +1052,96 @@ void run(FuzzInput& in, Session& s)
     }
     case MixDel:
         checkStatus("gas_del", gas_del(in.handle(s.mixtures, mixSlots)), {-1, -999});
+        break;
+    case FlameNew: {
+        int mech = in.handle(s.mechanisms, mechSlots);
+        int trans = in.handle(s.evaluators, transSlots);
+        double T = in.number(), P = in.number(), width = in.number(), mdot = in.number();
+        std::string composition = in.flag() ? "H2:2, O2:1, N2:3.76" : in.text();
+        bool burner = in.flag();
+        const char* name = burner ? "flame_newBurner" : "flame_newFree";
+        int h = burner ? flame_newBurner(mech, trans, T, P, composition.c_str(), width, mdot)
+                       : flame_newFree(mech, trans, T, P, composition.c_str(), width);
+        h = checkStatus(name, h, {-1, -999});
+        checkNew(name, h, flameSlots, flame_cabinetSize());
+        if (h >= 0) {
+            s.flames.push_back(h);
+        }
+        break;
+    }
+    case FlameSet: {
+        int h = in.handle(s.flames, flameSlots);
+        double a = in.number(), b = in.number(), c = in.number(), d = in.number();
+        switch (in.byte() % 9) {
+        case 0:
+            checkStatus("flame_setRefineCriteria", flame_setRefineCriteria(h, a, b, c, d), {-1, -999});
+            break;
+        case 1:
+            checkStatus("flame_setMaxPoints", flame_setMaxPoints(h, in.smallInt()), {-1, -999});
+            break;
+        case 2:
+            checkStatus("flame_setFixedTemperature", flame_setFixedTemperature(h, a), {-1, -999});
+            break;
+        case 3:
+            checkStatus("flame_setInlet", flame_setInlet(h, a, b, in.flag() ? "H2:1, O2:1" : in.text().c_str()),
+                        {-1, -999});
+            break;
+        case 4:
+            checkStatus("flame_setTolerances", flame_setTolerances(h, a, b), {-1, -999});
+            break;
+        case 5:
+            checkStatus("flame_setTransportOptions", flame_setTransportOptions(h, in.smallInt(), in.smallInt()),
+                        {-1, -999});
+            break;
+        case 6:
+            checkStatus("flame_setMassFlux", flame_setMassFlux(h, a), {-1, -999});
+            break;
+        case 7:
+            checkStatus("flame_setEnergy", flame_setEnergy(h, in.smallInt()), {-1, -999});
+            break;
+        default: {
+            const double z[3] = {0.0, a, b}, T[3] = {300.0, c, d};
+            checkStatus("flame_setTemperatureProfile", flame_setTemperatureProfile(h, 3, z, T), {-1, -999});
+            break;
+        }
+        }
+        break;
+    }
+    case FlameRead: {
+        int h = in.handle(s.flames, flameSlots);
+        int n = in.length(4096);
+        std::vector<double> out(static_cast<size_t>(std::max(n, 0)));
+        const int which = in.byte() % 5;
+        const char* names[] = {"flame_grid", "flame_temperature", "flame_velocity", "flame_massFractions",
+                               "flame_statistics"};
+        double* data = n > 0 ? out.data() : nullptr;
+        int r = which == 0 ? flame_grid(h, n, data)
+                : which == 1 ? flame_temperature(h, n, data)
+                : which == 2 ? flame_velocity(h, n, data)
+                : which == 3 ? flame_massFractions(h, n, data)
+                             : flame_statistics(h, n, data);
+        if (checkStatus(names[which], r, {-1, -999}) == 0) {
+            int points = flame_nPoints(h);
+            int count = which == 3 ? points * flame_nSpecies(h) : which == 4 ? 7 : points;
+            out.resize(static_cast<size_t>(std::max(0, std::min(count, n))));
+            checkFinite(names[which], out);
+        }
+        app_clearErrors();
+        checkDouble("flame_burningVelocity", flame_burningVelocity(h));
+        break;
+    }
+    case FlameSolve: {
+        // A few points at most: a fuzzed flame may not burn or resolve, and
+        // the limit ends its refinement with a message.
+        int h = in.handle(s.flames, flameSlots);
+        if (flame_nPoints(h) <= 20 && flame_setMaxPoints(h, 20) == 0) {
+            checkStatus("flame_solve", flame_solve(h, 0), {-1, -999});
+        }
+        app_clearErrors();
+        break;
+    }
+    case FlameDel:
+        checkStatus("flame_del", flame_del(in.handle(s.flames, flameSlots)), {-1, -999});
         break;
     default:
         break;
