@@ -98,3 +98,36 @@ TEST(BlockTridiagonalJacobian, RefusesEntriesOutsideItsBlocksAndSingularBlocks)
     jac.refactorTransient(-1.0, mask.data());
     EXPECT_TRUE(jac.isFactored());
 }
+
+// A diagonal block without a pivot in a matrix that has one: the band LU
+// with pivots over the whole band takes over.
+TEST(BlockTridiagonalJacobian, FallsBackToTheBandLUWhereABlockHasNoPivot)
+{
+    const std::vector<std::vector<double>> a = {
+        {1, 1, 1, 0},
+        {1, 1, 0, 0},
+        {1, 0, 1, 0},
+        {0, 0, 0, 1},
+    };
+    BlockTridiagonalJacobian jac;
+    jac.setBlockSize(2);
+    jac.setProblemSize(4);
+    jac.startEvaluation();
+    for (size_t i = 0; i < 4; i++) {
+        for (size_t j = 0; j < 4; j++) {
+            if (a[i][j] != 0.0) {
+                jac.value(i, j) = a[i][j];
+            }
+        }
+    }
+    jac.finishEvaluation();
+    std::vector<int> mask(4, 0);
+    jac.refactorTransient(0.0, mask.data());
+    EXPECT_EQ(jac.bandFallbacks(), 1);
+    std::vector<double> b = {1.0, 2.0, 3.0, 4.0}, x = b;
+    jac.solve(x.data());
+    std::vector<double> expected = denseSolve(a, b);
+    for (size_t i = 0; i < 4; i++) {
+        EXPECT_NEAR(x[i], expected[i], 1e-14);
+    }
+}

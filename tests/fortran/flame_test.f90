@@ -37,6 +37,7 @@ program flame_test
                                       -1.0_c_double) == VELKORA_ERROR, "a negative width refused")
     call check(velkora_last_error() == "LaminarFlame::LaminarFlame: The width must be positive and finite, not -1.", &
                "its message")
+    deallocate(z, T, Y)
     if (failures > 0) error stop "flame_test failed"
 
 contains

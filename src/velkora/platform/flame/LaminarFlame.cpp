@@ -177,28 +177,69 @@ long LaminarFlame::newtonIterations() const
 
 void LaminarFlame::setInlet(double T, double P, const std::vector<double>& Y)
 {
-    checkState("LaminarFlame::setInlet", T, P, Y, m_width);
-    if (m_kind == Kind::Free && m_started && !(T < m_Tfix)) {
-        throw VelkoraError("LaminarFlame::setInlet",
-                           "The inlet temperature {} K is not below the fixed temperature {} K; set another "
-                           "fixed temperature first.",
-                           T, m_Tfix);
-    }
-    m_Tin = T;
-    m_P = P;
+    const char* procedure = "LaminarFlame::setInlet";
+    checkState(procedure, T, P, Y, m_width);
+    std::vector<double> Yin(m_K);
     double sum = 0.0;
     for (double y : Y) {
         sum += y;
     }
     for (size_t k = 0; k < m_K; k++) {
-        m_Yin[k] = Y[k] / sum;
+        Yin[k] = Y[k] / sum;
     }
-    if (m_started) {
-        std::vector<double>& x = *m_state;
-        x[cT] = T;
-        std::copy(m_Yin.begin(), m_Yin.end(), x.begin() + cY);
+    if (!m_started) {
+        m_Tin = T;
+        m_P = P;
+        m_Yin = Yin;
+        m_solved = false;
+        return;
     }
+    // The current profiles mapped onto the new inlet: each point keeps its
+    // progress f = (T - T_in) / (T_ad - T_in) from the unburned to the
+    // burned state, the temperature and the mass fractions move with the
+    // two ends. The fixed point keeps its progress too, so the flame starts
+    // where it stood.
+    double TadOld, TadNew;
+    std::vector<double> YeqOld, YeqNew;
+    adiabaticState(m_Tin, m_P, m_Yin, TadOld, YeqOld);
+    adiabaticState(T, P, Yin, TadNew, YeqNew);
+    if (!(TadOld > m_Tin + 1.0) || !(TadNew > T + 1.0)) {
+        throw VelkoraError(procedure, "The new inlet mixture does not burn: its adiabatic equilibrium is at {:.1f} K, "
+                                      "the inlet at {} K.",
+                           TadNew, T);
+    }
+    std::vector<double> x = *m_state;
+    for (size_t j = 0; j < nPoints(); j++) {
+        double* xj = &x[j * m_nv];
+        const double f = (xj[cT] - m_Tin) / (TadOld - m_Tin);
+        xj[cT] = std::clamp(T + f * (TadNew - T), 200.0, 6000.0);
+        for (size_t k = 0; k < m_K; k++) {
+            const double y = xj[cY + k] + (1.0 - f) * (Yin[k] - m_Yin[k]) + f * (YeqNew[k] - YeqOld[k]);
+            xj[cY + k] = std::max(y, 0.0);
+        }
+    }
+    x[cT] = T;
+    std::copy(Yin.begin(), Yin.end(), x.begin() + cY);
+    if (m_kind == Kind::Free) {
+        const double f = (m_Tfix - m_Tin) / (TadOld - m_Tin);
+        m_Tfix = T + f * (TadNew - T);
+        x[m_fixedPoint * m_nv + cT] = m_Tfix;
+    }
+    *m_state = std::move(x);
+    m_Tin = T;
+    m_P = P;
+    m_Yin = std::move(Yin);
     m_solved = false;
+}
+
+void LaminarFlame::adiabaticState(double T, double P, const std::vector<double>& Y, double& Tad,
+                                  std::vector<double>& Yeq) const
+{
+    Gas gas(m_mechanism);
+    gas.mixture().setState_TPY(T, P, Y.data());
+    gas.equilibrate(EquilibriumPair::HP);
+    Tad = gas.mixture().temperature();
+    Yeq = gas.mixture().massFractions();
 }
 
 double LaminarFlame::inletDensity() const
@@ -917,11 +958,9 @@ void LaminarFlame::resizeProblem()
 
 void LaminarFlame::start(int loglevel)
 {
-    Gas gas(m_mechanism);
-    gas.mixture().setState_TPY(m_Tin, m_P, m_Yin.data());
-    gas.equilibrate(EquilibriumPair::HP);
-    const double Tad = gas.mixture().temperature();
-    const std::vector<double> Yeq = gas.mixture().massFractions();
+    double Tad;
+    std::vector<double> Yeq;
+    adiabaticState(m_Tin, m_P, m_Yin, Tad, Yeq);
     if (!(Tad > m_Tin + 1.0)) {
         throw VelkoraError("LaminarFlame::solve",
                            "The inlet mixture does not burn: its adiabatic equilibrium is at {:.1f} K, the inlet at "
@@ -943,7 +982,9 @@ void LaminarFlame::start(int loglevel)
     }
     for (size_t j = 0; j < n; j++) {
         m_z[j] = m_width * j / (n - 1);
-        double f = std::clamp((m_z[j] / m_width - 0.2) / 0.1, 0.0, 1.0);
+        // A free flame finds its place; a burner flame stands near the burner.
+        const double begin = m_kind == Kind::Free ? 0.2 : 0.05;
+        double f = std::clamp((m_z[j] / m_width - begin) / 0.1, 0.0, 1.0);
         x[j * m_nv + cT] = m_Tin + f * (Tad - m_Tin);
         if (m_kind == Kind::Burner && !m_energy) {
             x[j * m_nv + cT] = profileTemperature(m_z[j]);
@@ -1408,10 +1449,8 @@ void LaminarFlame::restore(const std::string& path)
     } catch (const VelkoraError& e) {
         throw fail(e.errorDetail());
     }
-    LaminarFlame& f = *this;
-    const std::vector<double> oldZ = m_z, oldX = *m_state;
     const double oldTfix = m_Tfix;
-    f.m_Tfix = Tfix;
+    m_Tfix = Tfix; // the fixed point is sought where the saved profile reaches it
     try {
         setSolution(z, x);
     } catch (const VelkoraError& e) {

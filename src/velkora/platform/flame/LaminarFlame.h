@@ -114,7 +114,12 @@ public:
     // ---- the inlet and the domain --------------------------------------------
 
     //! New inlet state for the next solve (continuation): the current
-    //! profiles are its start. Same checks as the constructor.
+    //! profiles are its start, mapped onto the new inlet: each point keeps
+    //! its progress (T - T_in) / (T_ad - T_in) between the unburned and the
+    //! adiabatic burned state (HP equilibrium), and so does the fixed point
+    //! of a free flame, whose temperature moves with it. Same checks as the
+    //! constructor, and a mixture that does not burn is refused; the flame
+    //! is then unchanged.
     void setInlet(double T, double P, const std::vector<double>& Y);
     double inletTemperature() const { return m_Tin; }
     double pressure() const { return m_P; }
@@ -284,6 +289,8 @@ private:
     bool widen(int loglevel);
     void interpolateOnto(const std::vector<double>& z, std::vector<double>& x) const;
     void placeFixedPoint(double Tfix);
+    //! The HP equilibrium of an inlet state: its temperature and mass fractions.
+    void adiabaticState(double T, double P, const std::vector<double>& Y, double& Tad, std::vector<double>& Yeq) const;
     double profileTemperature(double z) const;
 
     void pointProperties(const double* x, size_t j, Points& p, bool newT);

@@ -180,7 +180,9 @@ void BlockTridiagonalJacobian::refactorTransient(double rdt, int* mask)
     const size_t m = m_m;
     m_lu = m_steady;
     m_factored = false;
-    for (size_t I = 0; I < m_blocks; I++) {
+    m_usingBand = false;
+    long failedBlock = -1, failedColumn = -1;
+    for (size_t I = 0; I < m_blocks && failedBlock < 0; I++) {
         double* D = &m_lu[blockOffset(I, 1)];
         for (size_t r = 0; r < m; r++) {
             D[r * m + r] -= rdt * mask[I * m + r];
@@ -191,22 +193,58 @@ void BlockTridiagonalJacobian::refactorTransient(double rdt, int* mask)
         int* piv = &m_pivots[I * m];
         const long bad = factorBlock(m, D, piv);
         if (bad >= 0) {
-            throw SingularJacobianError("BlockTridiagonalJacobian::refactorTransient",
-                                        "The diagonal block of point " + std::to_string(I) +
-                                            " is singular (or not finite) in its column " + std::to_string(bad) + ".");
-        }
-        if (I + 1 < m_blocks) {
+            failedBlock = static_cast<long>(I);
+            failedColumn = bad;
+        } else if (I + 1 < m_blocks) {
             solveRows(m, D, piv, &m_lu[blockOffset(I, 2)]);
         }
     }
-    m_factored = true;
     m_factorizationCount++;
+    if (failedBlock < 0) {
+        m_factored = true;
+        return;
+    }
+    // Pivots within the diagonal blocks did not do: the band LU, whose
+    // pivots range over the whole band, decides whether the matrix is
+    // singular.
+    const size_t n = m_size, bw = 2 * m - 1;
+    m_band.resize(n, bw, bw);
+    for (size_t I = 0; I < m_blocks; I++) {
+        for (size_t w = 0; w < 3; w++) {
+            if ((I == 0 && w == 0) || (I + 1 == m_blocks && w == 2)) {
+                continue;
+            }
+            const double* B = &m_steady[blockOffset(I, w)];
+            const size_t J = I + w - 1;
+            for (size_t r = 0; r < m; r++) {
+                for (size_t c = 0; c < m; c++) {
+                    m_band(I * m + r, J * m + c) = B[r * m + c];
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < n; i++) {
+        m_band(i, i) -= rdt * mask[i];
+    }
+    if (size_t column = m_band.factor()) {
+        throw SingularJacobianError("BlockTridiagonalJacobian::refactorTransient",
+                                    "The Jacobian is singular: no pivot in column " + std::to_string(column - 1) +
+                                        " (the block of point " + std::to_string(failedBlock) +
+                                        " had none in its column " + std::to_string(failedColumn) + ").");
+    }
+    m_usingBand = true;
+    m_bandFallbacks++;
+    m_factored = true;
 }
 
 void BlockTridiagonalJacobian::solve(double* b)
 {
     if (!m_factored) {
         throw VelkoraError("BlockTridiagonalJacobian::solve", "The matrix is not factored.");
+    }
+    if (m_usingBand) {
+        m_band.solve(b);
+        return;
     }
     const size_t m = m_m;
     for (size_t I = 0; I < m_blocks; I++) {

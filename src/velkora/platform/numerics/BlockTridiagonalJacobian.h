@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "velkora/platform/numerics/BandLU.h"
 #include "velkora/platform/numerics/SystemJacobian.h"
 
 namespace Velkora
@@ -19,10 +20,12 @@ namespace Velkora
 //! the same matrix (half-bandwidth 2 m - 1), all in dense rows that
 //! vectorize.
 //!
-//! Pivots are sought within the diagonal blocks only: the factorization
-//! suits matrices whose diagonal blocks stay well conditioned, as those of
-//! discretised flames with their boundary rows do. A zero pivot raises
-//! SingularJacobianError.
+//! Pivots are sought within the diagonal blocks only, which suits matrices
+//! whose diagonal blocks stay well conditioned, as those of discretised
+//! flames mostly do. Where a block has no pivot left, the matrix is factored
+//! again by a band LU with pivots over the whole band (BandLU), which
+//! decides: a zero pivot there raises SingularJacobianError.
+//! bandFallbacks() counts those factorizations.
 //!
 //! Fill between startEvaluation() and finishEvaluation() with value().
 class BlockTridiagonalJacobian : public SystemJacobian
@@ -47,6 +50,8 @@ public:
     double* block(size_t I, size_t which) { return &m_steady[blockOffset(I, which)]; }
     //! Ends an evaluation: counts it and marks the factorization stale.
     void finishEvaluation();
+    //! Factorizations that fell back to the band LU.
+    long bandFallbacks() const { return m_bandFallbacks; }
 
 private:
     void ensureSized();
@@ -60,6 +65,9 @@ private:
     std::vector<double> m_lu;      //!< per block row: L, LU of D', X = D'^{-1} U
     std::vector<int> m_pivots;     //!< per block row: the row interchanges of D'
     std::vector<double> m_row;
+    BandLU m_band;             //!< the fallback factorization
+    bool m_usingBand = false;  //!< whether the last factorization is m_band
+    long m_bandFallbacks = 0;
 };
 
 } // namespace Velkora
