@@ -7,7 +7,8 @@
 // Then, on the methane flame's final grid: where a solve's time goes, and
 // one Jacobian against the factorizations: the block-tridiagonal one the
 // flame uses and a band LU of the same matrix's band (half-bandwidth
-// 2 nv - 1), the floor of a banded solver.
+// 2 nv - 1), the floor of a banded solver; and the methane flame with the
+// chemistry's Jacobian columns by differences instead of analytic.
 //
 //   flame_bench [--reps=3]
 #include <algorithm>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "support/ChemistryData.h"
 #include "velkora/platform/app/Logger.h"
 #include "velkora/platform/flame/LaminarFlame.h"
@@ -28,6 +31,8 @@
 #include "velkora/platform/input/ChemkinReader.h"
 #include "velkora/platform/input/ChemkinTransport.h"
 #include "velkora/platform/numerics/BandLU.h"
+#include "velkora/platform/thermo/PhysicalConstants.h"
+#include "velkora/platform/thermo/SpeciesThermo.h"
 
 using namespace Velkora;
 
@@ -62,10 +67,11 @@ std::vector<double> fuelAir(const Chemistry& c, double phi)
     return gas.mixture().massFractions();
 }
 
-std::unique_ptr<LaminarFlame> solveFlame(const Chemistry& c, double phi, double width)
+std::unique_ptr<LaminarFlame> solveFlame(const Chemistry& c, double phi, double width, bool analytic = true)
 {
     auto f = std::make_unique<LaminarFlame>(LaminarFlame::Kind::Free, c.mechanism, *c.transport, c.T, 101325.0,
                                             fuelAir(c, phi), width);
+    f->setAnalyticChemistry(analytic);
     f->solveFlame(0);
     return f;
 }
@@ -142,7 +148,7 @@ int main(int argc, char** argv)
     std::unique_ptr<LaminarFlame> methane, hydrogen;
     std::mt19937 shuffle(7);
     for (int r = 0; r < reps; r++) {
-        std::vector<int> order = {0, 1, 2};
+        std::vector<int> order = {0, 1, 2, 3};
         std::shuffle(order.begin(), order.end(), shuffle);
         for (int which : order) {
             double t0 = cpuSeconds();
@@ -152,9 +158,12 @@ int main(int argc, char** argv)
             } else if (which == 1) {
                 hydrogen = solveFlame(h2, 1.0, 0.01);
                 times["H2 flame"].push_back(cpuSeconds() - t0);
-            } else {
+            } else if (which == 2) {
                 solveCurve(ch4);
                 times["CH4 curve"].push_back(cpuSeconds() - t0);
+            } else {
+                solveFlame(ch4, 1.0, 0.03, false);
+                times["CH4 flame, chemistry by differences"].push_back(cpuSeconds() - t0);
             }
         }
     }
@@ -163,6 +172,9 @@ int main(int argc, char** argv)
     std::printf("  CH4-air free flame, phi 1:        %7.3f s (goal 5 s)\n", one);
     std::printf("  H2-air free flame, phi 1:         %7.3f s (goal 0.5 s)\n", median(times["H2 flame"]));
     std::printf("  CH4-air curve, 10 ratios:         %7.3f s = %.2f times one flame (goal 4)\n", curve, curve / one);
+    std::printf("  CH4-air flame, chemistry's Jacobian columns by differences: %7.3f s = %.2f times the analytic\n",
+                median(times["CH4 flame, chemistry by differences"]),
+                median(times["CH4 flame, chemistry by differences"]) / one);
     report("CH4 flame (last repetition)", *methane);
     report("H2 flame (last repetition)", *hydrogen);
 
@@ -172,6 +184,9 @@ int main(int argc, char** argv)
     std::vector<double> r(x.size());
     const double residual = perCall([&] { methane->evalResidual(x.data(), r.data(), 0.0, 0); });
     const double jacobian = perCall([&] { methane->evalJacobian(x.data()); });
+    methane->setAnalyticChemistry(false);
+    const double jacobianDifferences = perCall([&] { methane->evalJacobian(x.data()); });
+    methane->setAnalyticChemistry(true);
     const double block = perCall([&] { methane->jacobian().refactorTransient(0.0, mask.data()); });
     const size_t n = x.size(), bw = 2 * methane->nComponents() - 1;
     BandLU band;
@@ -187,10 +202,47 @@ int main(int argc, char** argv)
         }
         band.factor();
     });
+    // The two parts of a residual that cost: the rates at every point, the
+    // transport properties at every interval's midpoint.
+    const size_t K = methane->nSpecies(), N = methane->nPoints();
+    auto kinetics = ch4.mechanism->newKinetics();
+    const SpeciesThermo& thermo = ch4.mechanism->compiled()->thermo();
+    SpeciesThermoState state;
+    std::vector<double> C(K), X(K), Xm(K), D(K);
+    const std::vector<double>& W = ch4.mechanism->speciesSet().molarMasses();
+    const double rates = perCall([&] {
+        for (size_t j = 0; j < N; j++) {
+            thermo.update(methane->temperatureAt(j), state);
+            const double rho = methane->densityAt(j);
+            for (size_t k = 0; k < K; k++) {
+                C[k] = rho * methane->massFractionAt(j, k) / W[k];
+            }
+            kinetics->update(state, C.data());
+            kinetics->getNetProductionRates(D.data());
+        }
+    });
+    GasTransport transport(*ch4.transport);
+    const double properties = perCall([&] {
+        for (size_t j = 0; j + 1 < N; j++) {
+            methane->moleFractionsAt(j, X.data());
+            methane->moleFractionsAt(j + 1, Xm.data());
+            for (size_t k = 0; k < K; k++) {
+                Xm[k] = std::max(0.5 * (X[k] + Xm[k]), 0.0);
+            }
+            transport.setState(0.5 * (methane->temperatureAt(j) + methane->temperatureAt(j + 1)), 101325.0, Xm.data());
+            transport.getMixDiffCoeffs(D.data());
+            benchmark::DoNotOptimize(transport.thermalConductivity());
+        }
+    });
+    std::printf("one residual on the final grid: %.2f ms, of which the rates at %zu points %.2f ms, the transport "
+                "properties at %zu midpoints %.2f ms\n",
+                1e3 * residual, N, 1e3 * rates, N - 1, 1e3 * properties);
     std::printf("on the final grid (%zu points, %zu unknowns): one residual %.2f ms; one Jacobian %.2f ms = %.1f "
                 "residuals;\n    block factorization %.2f ms (the Jacobian %.2f times it); band LU %.2f ms "
                 "(filled and factored; %.2f times the block one)\n",
                 methane->nPoints(), n, 1e3 * residual, 1e3 * jacobian, jacobian / residual, 1e3 * block,
                 jacobian / block, 1e3 * bandLU, bandLU / block);
+    std::printf("    one Jacobian with the chemistry's columns by differences %.2f ms (%.2f times the analytic)\n",
+                1e3 * jacobianDifferences, jacobianDifferences / jacobian);
     return 0;
 }

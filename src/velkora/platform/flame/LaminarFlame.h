@@ -76,11 +76,13 @@ class TimedBandJacobian;
 //! of at most 1e-2 s, Jacobian ages 10 (steady) and 20 (time steps).
 //!
 //! @par Jacobian
-//! Evaluated by differences with the transport properties of the
-//! unperturbed state: the chemistry of each point by its own differences
-//! (the rate constants are reused while only the composition moves), the
-//! transport and convection terms by difference columns grouped every third
-//! point. See jacobianSeconds() and factorSeconds() for its cost.
+//! Block-tridiagonal (BlockTridiagonalJacobian: block LU, the band LU where
+//! a diagonal block has no pivot), evaluated with the transport properties
+//! of the unperturbed state: the chemistry's columns of each point from the
+//! rates' analytic d wdot / dC (setAnalyticChemistry(); the temperature's
+//! column by a difference), convection and diffusion by difference columns
+//! grouped every third point. See jacobianSeconds() and factorSeconds() for
+//! its cost.
 class LaminarFlame : public PseudoTransientProblem
 {
 public:
