@@ -691,7 +691,10 @@ void LaminarFlame::pointResidual(const double* x, size_t j, const Points& p, con
     } else if (j > m_fixedPoint) {
         r[cM] = xj[cM] - xj[cM - nv];
     } else {
-        r[cM] = m_fixedTemperatureStage ? xj[cM] - m_mdot : xj[cT] - m_Tfix;
+        // The fixed point's condition, as a constraint or, in the relaxed
+        // form, scaled by the gain of d mdot/dt = gain (T - T_fix) (see
+        // solveGrid()).
+        r[cM] = m_fixedTemperatureStage ? xj[cM] - m_mdot : (m_relaxedFixedPoint ? m_fixedPointGain : 1.0) * (xj[cT] - m_Tfix);
     }
     if (j == 0) {
         r[cT] = xj[cT] - m_Tin;
@@ -761,7 +764,10 @@ void LaminarFlame::steadyResidual(const double* x, double* r)
 
 bool LaminarFlame::algebraic(size_t j, size_t c) const
 {
-    if (c == cM || j == 0 || j + 1 == nPoints()) {
+    if (c == cM) {
+        return !(m_relaxedFixedPoint && m_kind == Kind::Free && j == m_fixedPoint && !m_fixedTemperatureStage);
+    }
+    if (j == 0 || j + 1 == nPoints()) {
         return true;
     }
     return c == cT && (m_fixedTemperatureStage || !m_energy);
@@ -1059,7 +1065,43 @@ void LaminarFlame::solveGrid(int loglevel)
     setInitialGuess(start.data());
     const long iterations = newtonIterations(), jacobians = jacobianEvaluations(), steps = timeSteps();
     Clock::time_point t0 = Clock::now();
-    PseudoTransientProblem::solve(loglevel - 1);
+    try {
+        PseudoTransientProblem::solve(loglevel - 1);
+    } catch (const VelkoraError& err) {
+        // With T_j = T_fix as a constraint, a time step from a state where
+        // the fixed point's energy balance is far from zero asks mdot for a
+        // jump of its own, whatever the step size; where no step gets
+        // through, the grid is solved again from its start with the
+        // constraint relaxed: d mdot/dt = gain (T_j - T_fix), mdot reaching
+        // the balance within about 10 microseconds. The steady
+        // solution is the same.
+        const bool timeStepping = std::string(err.what()).rfind("OneDim::timeStep", 0) == 0;
+        if (!timeStepping || m_kind != Kind::Free || m_fixedTemperatureStage || m_relaxedFixedPoint) {
+            throw;
+        }
+        if (loglevel > 0) {
+            writelog("\nTime stepping failed with the fixed temperature as a constraint; again with it relaxed.");
+        }
+        double top = m_Tin;
+        for (size_t j = 0; j < nPoints(); j++) {
+            top = std::max(top, temperatureAt(j));
+        }
+        *m_state = start;
+        m_fixedPointGain = std::abs(start[m_fixedPoint * m_nv + cM]) / (std::max(top - m_Tin, 1.0) * m_relaxationTime);
+        m_relaxedFixedPoint = true;
+        resizeProblem();
+        setInitialGuess(start.data());
+        try {
+            PseudoTransientProblem::solve(loglevel - 1);
+        } catch (...) {
+            m_relaxedFixedPoint = false;
+            throw;
+        }
+        m_relaxedFixedPoint = false;
+        const std::vector<double> solution = *m_state;
+        resizeProblem();
+        *m_state = solution;
+    }
     m_gridsSolved++;
     if (loglevel > 0) {
         writelog("\nSolved on {} points{}: mass flux {:.6g} kg/m^2/s, burning velocity {:.6g} m/s ({} Newton "

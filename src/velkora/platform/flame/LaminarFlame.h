@@ -319,6 +319,9 @@ private:
     double m_width, m_initialWidth;
     double m_mdot; // burner: given; free: the start's guess
     double m_Tfix = 0.0;
+    bool m_relaxedFixedPoint = false; // the index-1 form of the fixed point, for a retry
+    double m_fixedPointGain = 1.0;     // kg/m^2/s^2/K of that form
+    double m_relaxationTime = 1e-5;    // s: mdot's response in that form
     size_t m_fixedPoint = 0;
     bool m_energy = true;
     bool m_fixedTemperatureStage = false; // T held at the profile while true
