@@ -169,21 +169,31 @@ TEST(FreeFlame, BurningVelocityIsIndependentOfTheGridAndTheDomain)
 
 // Hydrogen's thin flame converges at first order in the grid with upwind
 // convection: each halving of the criteria moves S_L about half as much as
-// the one before (1.6 % and then 0.8 % from the defaults).
+// the one before (1.6 % and then 0.8 % from the defaults). Central
+// differences, started from the upwind flame, land on the limit that
+// Richardson's extrapolation of the upwind speeds gives, on the default grid.
 TEST(FreeFlame, HydrogenBurningVelocityConvergesAtFirstOrderInTheGrid)
 {
     Chemistry c = burke();
     std::vector<double> speeds;
+    std::unique_ptr<LaminarFlame> coarse;
     for (double slope : {0.1, 0.05, 0.025}) {
         auto flame = freeFlame(c, "H2:1", 1.0, 298.0, 0.01);
         flame->setRefineCriteria(3.0, slope, 2.0 * slope, 0.0);
         flame->solveFlame(0);
         speeds.push_back(flame->burningVelocity());
+        if (!coarse) {
+            coarse = std::move(flame);
+        }
     }
     const double first = speeds[0] - speeds[1], second = speeds[1] - speeds[2];
     EXPECT_GT(first, 0.0);
     EXPECT_NEAR(second / first, 0.5, 0.2);
     EXPECT_LT(std::abs(second) / speeds[2], 0.01);
+    const double limit = speeds[2] - second; // first order: the next halving moves it as much again
+    coarse->setUpwind(false);
+    coarse->solveFlame(0);
+    EXPECT_NEAR(coarse->burningVelocity() / limit, 1.0, 0.005);
 }
 
 // Methane-air at 1 atm and 300 K, GRI-Mech 3.0, mixture-averaged, against

@@ -158,6 +158,8 @@ public:
     // ---- options -------------------------------------------------------------
 
     //! Upwind (true, default) or central differences for convection.
+    //! Central differences are second order but not dissipative: start them
+    //! from a converged upwind solution (from the ramp they do not converge).
     void setUpwind(bool upwind) { m_upwind = upwind; }
     bool upwind() const { return m_upwind; }
     //! Thermal diffusion of the light species [false].

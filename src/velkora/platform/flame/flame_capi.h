@@ -182,7 +182,9 @@ VELKORA_EXPORT int flame_setTolerances(int flame, double rtol, double atol);
  *  @return 0; -1 for a bad handle or option, -999 for any other failure */
 VELKORA_EXPORT int flame_setTransportOptions(int flame, int thermalDiffusion, int multicomponent);
 
-/** Sets the convection scheme.
+/** Sets the convection scheme. Central differences are second order but not
+ *  dissipative: solve with upwind differences first and switch then (from
+ *  the starting ramp they do not converge).
  *  @param flame   a flame handle
  *  @param upwind  1: upwind differences [1]; 0: central
  *  @return 0; -1 for a bad handle, -999 for any other failure */
