@@ -37,6 +37,13 @@ bool finitePositive(double v)
     return v > 0.0 && std::isfinite(v);
 }
 
+void checkTolerances(const char* procedure, double rtol, double atol)
+{
+    if (!(rtol > 0.0) || !(rtol < 1.0) || !finitePositive(atol)) {
+        throw VelkoraError(procedure, "Need 0 < rtol < 1 and atol positive and finite; got {} and {}.", rtol, atol);
+    }
+}
+
 } // namespace
 
 //! The block-tridiagonal Jacobian with the time of its factorizations.
@@ -369,10 +376,7 @@ void LaminarFlame::setMulticomponent(bool on)
 
 void LaminarFlame::setFlameTolerances(double rtol, double atol)
 {
-    if (!(rtol > 0.0) || !(rtol < 1.0) || !finitePositive(atol)) {
-        throw VelkoraError("LaminarFlame::setFlameTolerances",
-                           "Need 0 < rtol < 1 and atol positive and finite; got {} and {}.", rtol, atol);
-    }
+    checkTolerances("LaminarFlame::setFlameTolerances", rtol, atol);
     m_rtol = rtol;
     m_atol = atol;
     m_solved = false;
@@ -380,10 +384,7 @@ void LaminarFlame::setFlameTolerances(double rtol, double atol)
 
 void LaminarFlame::setTransientTolerances(double rtol, double atol)
 {
-    if (!(rtol > 0.0) || !(rtol < 1.0) || !finitePositive(atol)) {
-        throw VelkoraError("LaminarFlame::setTransientTolerances",
-                           "Need 0 < rtol < 1 and atol positive and finite; got {} and {}.", rtol, atol);
-    }
+    checkTolerances("LaminarFlame::setTransientTolerances", rtol, atol);
     m_transientRtol = rtol;
     m_transientAtol = atol;
 }
@@ -1125,8 +1126,7 @@ bool LaminarFlame::refine(int loglevel)
     }
     RefineMarks marks = markGrid(m_criteria, m_z, *m_state, m_nv, consider, keep);
     if (marks.nSplit > m_maxPerPass) {
-        // Keep the intervals of the largest changes of the most-refined
-        // component: simply the first ones from the flame's steepest side.
+        // The first ones from the inlet; the next pass takes the rest.
         size_t kept = 0;
         for (size_t i = 0; i + 1 < n; i++) {
             if (marks.split[i] && ++kept > m_maxPerPass) {

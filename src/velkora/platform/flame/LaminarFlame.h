@@ -291,7 +291,6 @@ private:
     //! Refines (and widens) and solves until the grid stays.
     void refineAndSolve(int loglevel, bool widening);
     bool widen(int loglevel);
-    void interpolateOnto(const std::vector<double>& z, std::vector<double>& x) const;
     void placeFixedPoint(double Tfix);
     //! The HP equilibrium of an inlet state: its temperature and mass fractions.
     void adiabaticState(double T, double P, const std::vector<double>& Y, double& Tad, std::vector<double>& Yeq) const;
@@ -350,7 +349,7 @@ private:
     std::vector<double> m_chemPert;   // per point, component and species: perturbed omega W
     std::vector<double> m_steps;      // per point: the difference step of the current column
     std::vector<double> m_row;        // residual rows of one point
-    std::vector<double> m_r0, m_work;
+    std::vector<double> m_r0;
     SpeciesThermoState m_thermoState;
     std::vector<double> m_C, m_wdot, m_X, m_D;
     std::vector<double> m_kinJac, m_uniform, m_JC; // d wdot / dC of one point

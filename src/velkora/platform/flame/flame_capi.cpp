@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "velkora/interface/argumentChecks.h"
 #include "velkora/interface/handleAllExceptions.h"
 #include "velkora/interface/registries.h"
 #include "velkora/platform/flame/LaminarFlame.h"
@@ -33,24 +34,6 @@ double doubleResult(int flame, F&& f)
     return guarded(-999.999, -999.999, [&]() -> double {
         return f(*Cabinet<LaminarFlame>::at(flame));
     });
-}
-
-const char* checkText(const char* procedure, const char* what, const char* text)
-{
-    if (text == nullptr) {
-        throw VelkoraError(procedure, "The {} is a null pointer.", what);
-    }
-    return text;
-}
-
-void checkOutput(const char* procedure, int n, size_t count, const void* out)
-{
-    if (out == nullptr) {
-        throw VelkoraError(procedure, "The output array is a null pointer.");
-    }
-    if (n < 0 || static_cast<size_t>(n) < count) {
-        throw VelkoraError(procedure, "The output array holds {} values; it needs {}.", n, count);
-    }
 }
 
 // Mass fractions of a text of mole fractions.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "velkora/interface/argumentChecks.h"
 #include "velkora/interface/handleAllExceptions.h"
 #include "velkora/interface/registries.h"
 #include "velkora/platform/gas/Gas.h"
@@ -41,17 +42,6 @@ double doubleResult(int gas, F&& f)
     });
 }
 
-// Checks an array the library fills: `n` at least `count`, not null.
-void checkOutput(const char* procedure, int n, size_t count, const double* out)
-{
-    if (out == nullptr) {
-        throw VelkoraError(procedure, "The output array is a null pointer.");
-    }
-    if (n < 0 || static_cast<size_t>(n) < count) {
-        throw VelkoraError(procedure, "The output array holds {} values; it needs {}.", n, count);
-    }
-}
-
 // Copies `values` into the caller's array of `n`.
 template <typename F>
 int fill(const char* procedure, int gas, int n, double* out, F&& values)
@@ -66,14 +56,6 @@ void copyOut(const char* procedure, const std::vector<double>& v, int n, double*
 {
     checkOutput(procedure, n, v.size(), out);
     std::copy(v.begin(), v.end(), out);
-}
-
-const char* checkText(const char* procedure, const char* what, const char* text)
-{
-    if (text == nullptr) {
-        throw VelkoraError(procedure, "The {} is a null pointer.", what);
-    }
-    return text;
 }
 
 size_t speciesIndex(const char* procedure, const Gas& g, const char* name)

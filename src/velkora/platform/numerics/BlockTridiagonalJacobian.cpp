@@ -139,7 +139,6 @@ void BlockTridiagonalJacobian::ensureSized()
         m_steady.assign(total, 0.0);
         m_lu.assign(total, 0.0);
         m_pivots.assign(m_size, 0);
-        m_row.assign(m_m, 0.0);
     }
 }
 

@@ -64,7 +64,6 @@ private:
     std::vector<double> m_steady;  //!< per block row: L, D, U, row-major
     std::vector<double> m_lu;      //!< per block row: L, LU of D', X = D'^{-1} U
     std::vector<int> m_pivots;     //!< per block row: the row interchanges of D'
-    std::vector<double> m_row;
     BandLU m_band;             //!< the fallback factorization
     bool m_usingBand = false;  //!< whether the last factorization is m_band
     long m_bandFallbacks = 0;
